@@ -1,0 +1,23 @@
+# The two entry points of the README. Each does the whole set-up first: packages, configure, build.
+BUILD_DIR ?= build
+PRESET ?= default
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build test clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+clean:
+	@rm -rf $(BUILD_DIR)
