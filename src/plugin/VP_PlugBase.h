@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Classes.h"
+#include "src/plugin/VP_PlugClass.h"
+#include "src/support/AudioRenderer.h"
+
+class TVantorPlugBase;
+
+// The table of a plug-in built on TVantorPlugBase: the host's slots 0 to 19, then the base's own.
+struct TVantorPlugBaseOperations {
+  TVantorPlugOperations Host;
+  void (*SendHint)(TVantorPlugBase* self, const std::u16string& text);
+  std::u16string (*LongNamePath)(TVantorPlugBase* self);
+  void (*EditorIdle)(TVantorPlugBase* self);
+};
+
+static_assert(offsetof(TVantorPlugBaseOperations, SendHint) == 20 * sizeof(void*));
+static_assert(offsetof(TVantorPlugBaseOperations, EditorIdle) == 22 * sizeof(void*));
+
+// Connects one plug-in instance to its host, to the application object and to the editor machinery.
+// The fields continue the host's record at byte 168, so the class carries no C++ virtual table: the
+// operation table at byte 0 is its dispatch.
+class TVantorPlugBase : public TVantorPlug {
+ public:
+  TPlugHost* Host;
+  std::unique_ptr<TObject> EditorForm;
+  std::unique_ptr<TAudioRenderer> SampleRateHolder;
+
+  int64_t HostDispatch(int32_t id, int64_t index, int64_t value) const;
+
+  void SendHint(const std::u16string& text) { BaseOperations().SendHint(this, text); }
+  std::u16string LongNamePath() { return BaseOperations().LongNamePath(this); }
+  void EditorIdle() { BaseOperations().EditorIdle(this); }
+
+  // The base's bodies of its own slots, for the tables of the plug-ins built on it.
+  static void SendHintToHost(TVantorPlugBase* self, const std::u16string& text);
+  static std::u16string LongNameWithSeparator(TVantorPlugBase* self);
+  static void IgnoreEditorIdle(TVantorPlugBase* self);
+
+ protected:
+  TVantorPlugBase(const TVantorPlugBaseOperations& operations, int64_t tag, TPlugHost* host);
+  ~TVantorPlugBase();
+
+  // The base's part of HandleMessage; a non-zero result ends the message there.
+  int64_t HandleBaseMessage(int32_t id, int64_t index, int64_t value);
+
+ private:
+  const TVantorPlugBaseOperations& BaseOperations() const {
+    return *reinterpret_cast<const TVantorPlugBaseOperations*>(Operations);
+  }
+};
+
+// The process-wide helper: the live instances and what all of them share.
+class TPlugHelper {
+ public:
+  intptr_t MainWindowHandle = 0;
+  std::vector<TVantorPlugBase*> Instances;
+  std::vector<TVantorPlugBase*> ShownEditors;
+
+  void Forget(TVantorPlugBase* instance);
+
+  void ApplicationIdle(TObject* sender, bool& done);
+  void GetMainFormHandle(intptr_t& handle);
+};
+
+// Exists from the unit's start-up to its finalisation.
+TPlugHelper& PlugHelper();
+
+namespace VP_PlugBase {
+void Initialization();
+void Finalization();
+}  // namespace VP_PlugBase

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/ComStream.h"
+
+// A stream may deliver or take fewer bytes than asked in one call; these repeat the call until the count
+// is reached, the stream fails, or it moves nothing. They report whether the whole count went through.
+bool ReadStreamFully(Platform::IStream* stream, void* buffer, uint32_t count);
+bool WriteStreamFully(Platform::IStream* stream, const void* buffer, uint32_t count);
