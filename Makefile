@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build test clean
+.PHONY: all setup configure build demo test clean
 
 all: build
 
@@ -15,6 +15,9 @@ configure: setup
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+demo: build
+	@$(BUILD_DIR)/bin/zorir demo
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -1,0 +1,52 @@
+#include "host/PlugModule.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/HostError.h"
+
+namespace zorir {
+namespace {
+
+constexpr const char* PlugFileName = "VantorPlug_x64.so";
+
+// A name without a folder would make the loader search its library paths; the user named a file.
+std::string AsFilePath(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
+
+// The loader's messages usually begin with the path; the caller names it already.
+std::string LoaderProblem(const std::string& loadedPath) {
+  const char* text = dlerror();
+  std::string problem = text ? text : "unknown loader error";
+  const std::string prefix = loadedPath + ": ";
+  if (problem.starts_with(prefix)) problem.erase(0, prefix.size());
+  return problem;
+}
+
+}  // namespace
+
+TPlugModule::TPlugModule(const std::string& path) : FPath(path) {
+  const std::string loadedPath = AsFilePath(path);
+  FHandle = dlopen(loadedPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!FHandle) throw THostError(path, LoaderProblem(loadedPath));
+  dlerror();
+  void* entry = dlsym(FHandle, CreatePlugInstanceName);
+  if (!entry) {
+    const std::string problem = LoaderProblem(loadedPath);
+    dlclose(FHandle);
+    throw THostError(path, problem);
+  }
+  FCreate = reinterpret_cast<TCreatePlugInstance>(entry);
+}
+
+TPlugModule::~TPlugModule() { dlclose(FHandle); }
+
+std::string TPlugModule::DefaultPath() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return PlugFileName;
+  return (program.parent_path() / PlugFileName).string();
+}
+
+}  // namespace zorir

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Cli.h"
+
+namespace zorir {
+
+// The program's commands; each returns the exit status and throws THostError or TUsageError.
+int RunInfo(const TCommandLine& line);
+int RunProcess(const TCommandLine& line);
+int RunDemo(const TCommandLine& line);
+
+}  // namespace zorir

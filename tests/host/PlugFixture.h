@@ -1,0 +1,87 @@
+#pragma once
+
+// The plug-in as a host meets it: the real library, loaded by the substitute host, and the documented
+// fields of its object read at their byte offsets.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/HostObject.h"
+#include "host/PlugInstance.h"
+#include "host/PlugModule.h"
+#include "host/Streams.h"
+
+namespace plugtest {
+
+// Where the bass boost keeps what a host may inspect.
+enum TFieldOffset : size_t {
+  ofParamValues = 192,
+  ofFrequencyHz = 200,
+  ofAmount = 204,
+  ofGain = 208,
+  ofC1 = 212,
+  ofC2 = 216,
+  ofLeftPos = 220,
+  ofLeftVel = 228,
+  ofRightPos = 236,
+  ofRightVel = 244,
+  ofEnd = 252,
+};
+
+enum TFlag : int32_t { fStore = 0x01, fRead = 0x02, fHint = 0x04, fControl = 0x10, fExternal = 0x20 };
+
+inline std::string BinPath(const std::string& name) { return std::string(ZORIR_BIN_DIR) + "/" + name; }
+inline std::string PluginPath() { return BinPath("VantorPlug_x64.so"); }
+
+inline zorir::TPlugModule& SharedModule() {
+  static zorir::TPlugModule module(PluginPath());
+  return module;
+}
+
+// One instance with a host of its own.
+struct TPlug {
+  zorir::THostObject Host;
+  std::unique_ptr<zorir::TPlugInstance> Instance;
+
+  explicit TPlug(int64_t tag = 0x7A6F72, zorir::TPlugModule& module = SharedModule())
+      : Instance(std::make_unique<zorir::TPlugInstance>(module, Host, tag)) {}
+
+  zorir::TPlugInstance* operator->() const { return Instance.get(); }
+
+  int32_t Raw(int index) const { return Instance->ReadField<int32_t>(ofParamValues + 4 * index); }
+  int32_t FrequencyHz() const { return Instance->ReadField<int32_t>(ofFrequencyHz); }
+  float Gain() const { return Instance->ReadField<float>(ofGain); }
+  float C1() const { return Instance->ReadField<float>(ofC1); }
+  float C2() const { return Instance->ReadField<float>(ofC2); }
+  std::vector<double> FilterState() const {
+    std::vector<double> state;
+    for (size_t offset : {ofLeftPos, ofLeftVel, ofRightPos, ofRightVel})
+      state.push_back(Instance->ReadField<double>(offset));
+    return state;
+  }
+  void SetFilterState(double leftPos, double leftVel, double rightPos, double rightVel) {
+    Instance->WriteField(ofLeftPos, leftPos);
+    Instance->WriteField(ofLeftVel, leftVel);
+    Instance->WriteField(ofRightPos, rightPos);
+    Instance->WriteField(ofRightVel, rightVel);
+  }
+  // Every byte of the documented part of the object, to show that an operation changed nothing.
+  std::vector<uint8_t> Snapshot() const {
+    return std::vector<uint8_t>(Instance->ObjectBytes(), Instance->ObjectBytes() + ofEnd);
+  }
+  // Sets a raw value the way the state loader does: store and move the control, no notification.
+  void SetRaw(int index, int32_t value) { Instance->ParamOperation(index, value, fStore | fControl); }
+  std::string DisplayText(int index) {
+    Instance->ParamOperation(index, 0, fRead | fHint);
+    return Host.Hints.empty() ? std::string() : Host.Hints.back();
+  }
+};
+
+// A bass-rich stereo test signal with different content on each channel.
+std::vector<float> TestSignal(size_t frames, uint32_t seed = 1);
+
+}  // namespace plugtest

@@ -1,0 +1,408 @@
+#include <fcntl.h>
+#include <sndfile.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "PlugFixture.h"
+#include "host/DemoSignal.h"
+
+extern char** environ;
+
+namespace plugtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for one test, removed with everything in it.
+class TWorkFolder {
+ public:
+  TWorkFolder() {
+    std::string pattern = (fs::path(::testing::TempDir()) / "zorir-cli-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+  }
+  ~TWorkFolder() {
+    std::error_code ignored;
+    fs::remove_all(FPath, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (FPath / name).string(); }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FPath)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path FPath;
+};
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs bin/zorir with its output going to files, so that neither stream can block the other.
+TRun RunZorir(const std::vector<std::string>& arguments) {
+  const TWorkFolder capture;
+  const std::string program = BinPath("zorir");
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (capture / "out").c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (capture / "err").c_str(), O_WRONLY | O_CREAT, 0600);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + program);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(capture / "out"), ReadText(capture / "err")};
+}
+
+size_t LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+struct TSound {
+  SF_INFO Info{};
+  std::vector<float> Samples;  // interleaved
+};
+
+void WriteSound(const std::string& path, int format, int channels, int rate, const std::vector<float>& samples) {
+  SF_INFO info{};
+  info.format = format;
+  info.channels = channels;
+  info.samplerate = rate;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  EXPECT_EQ(sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / channels)),
+            static_cast<sf_count_t>(samples.size() / channels));
+  sf_close(file);
+}
+
+TSound ReadSound(const std::string& path) {
+  TSound sound;
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sound.Info);
+  if (!file) {
+    ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+    return sound;
+  }
+  sound.Samples.resize(static_cast<size_t>(sound.Info.frames * sound.Info.channels));
+  sf_readf_float(file, sound.Samples.data(), sound.Info.frames);
+  sf_close(file);
+  return sound;
+}
+
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+std::vector<float> LeftOf(const std::vector<float>& stereo) {
+  std::vector<float> left(stereo.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+  return left;
+}
+
+std::vector<float> BothFrom(const std::vector<float>& mono) {
+  std::vector<float> stereo(2 * mono.size());
+  for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
+  return stereo;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  const std::string text = ReadText(path);
+  return {text.begin(), text.end()};
+}
+
+// More than one chunk of the file reader, in a length no block size divides.
+constexpr size_t TestFrames = 70001;
+
+// Low enough that the boosted signal stays within full scale.
+std::vector<float> QuietSignal(size_t frames) {
+  auto signal = TestSignal(frames);
+  for (float& sample : signal) sample *= 0.25f;
+  return signal;
+}
+constexpr int FloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+
+TEST(ZorirCli, HelpIsShownAndSucceeds) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
+                                                    {"help"},
+                                                    {"-h"},
+                                                    {"help", "process"},
+                                                    {"process", "--help"},
+                                                    {"demo", "--help"},
+                                                    {"info", "--help"}}) {
+    const TRun run = RunZorir(arguments);
+    EXPECT_EQ(run.Status, 0) << arguments.front();
+    EXPECT_TRUE(run.Out.starts_with("Usage: zorir")) << run.Out;
+    EXPECT_EQ(run.Err, "");
+  }
+  EXPECT_NE(RunZorir({"process", "--help"}).Out.find("--raw-frequency N"), std::string::npos);
+}
+
+TEST(ZorirCli, AWrongCommandLineIsOneLineAndStatusTwo) {
+  struct TCase {
+    std::vector<std::string> Arguments;
+    std::string Named;
+  };
+  for (const TCase& c : {
+           TCase{{}, "no command"},
+           TCase{{"frobnicate"}, "frobnicate"},
+           TCase{{"--bogus"}, "--bogus"},
+           TCase{{"info", "--bogus"}, "--bogus"},
+           TCase{{"process", "in.wav", "out.wav", "--bogus"}, "--bogus"},
+           TCase{{"process", "in.wav", "out.wav", "-x"}, "-x"},
+           TCase{{"process", "in.wav"}, "IN OUT"},
+           TCase{{"process", "a", "b", "c"}, "'c'"},
+           TCase{{"process", "a", "b", "--amount"}, "--amount"},
+           TCase{{"process", "a", "b", "--amount", "loud"}, "loud"},
+           TCase{{"process", "a", "b", "--amount", "1.5"}, "--amount"},
+           TCase{{"process", "a", "b", "--frequency", "19.9"}, "--frequency"},
+           TCase{{"process", "a", "b", "--frequency", "nan"}, "--frequency"},
+           TCase{{"process", "a", "b", "--raw-amount", "2147483648"}, "--raw-amount"},
+           TCase{{"process", "a", "b", "--block", "0"}, "--block"},
+           TCase{{"process", "a", "b", "--block", "1048577"}, "--block"},
+           TCase{{"process", "a", "b", "--frequency", "60", "--raw-frequency", "3"}, "--raw-frequency"},
+           TCase{{"process", "a", "b", "--float", "--float"}, "twice"},
+           TCase{{"process", "a", "b", "--float=yes"}, "--float"},
+           TCase{{"help", "frobnicate"}, "frobnicate"},
+       }) {
+    const TRun run = RunZorir(c.Arguments);
+    EXPECT_EQ(run.Status, 2) << c.Named;
+    EXPECT_EQ(LineCount(run.Err), 1u) << run.Err;
+    EXPECT_TRUE(run.Err.starts_with("zorir: ")) << run.Err;
+    EXPECT_NE(run.Err.find(c.Named), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("--help"), std::string::npos) << "a hint to the usage: " << run.Err;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+TEST(ZorirCli, FailuresNameTheFileAndLeaveNoOutput) {
+  TWorkFolder folder;
+  WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(100));
+  WriteSound(folder / "six.wav", FloatWav, 6, 44100, std::vector<float>(600));
+  std::ofstream(folder / "text.wav") << "not audio";
+  std::ofstream(folder / "state.bin") << "x";
+  const std::string out = folder / "out.wav";
+  struct TCase {
+    std::vector<std::string> Arguments;
+    std::string Message;
+  };
+  for (const TCase& c : {
+           TCase{{"process", folder / "missing.wav", out}, folder / "missing.wav" + ": "},
+           TCase{{"process", folder / "text.wav", out}, folder / "text.wav" + ": "},
+           TCase{{"process", folder / "six.wav", out}, folder / "six.wav" + ": 6 channels; only mono and stereo"},
+           TCase{{"process", folder / "in.wav", folder / "no folder/out.wav"}, folder / "no folder/out.wav" + ": "},
+           TCase{{"process", folder / "in.wav", out, "--state", folder / "no.bin"}, folder / "no.bin" + ": "},
+           TCase{{"process", folder / "in.wav", out, "--plugin", folder / "none.so"}, folder / "none.so" + ": "},
+           TCase{{"process", folder / "in.wav", out, "--plugin", folder / "text.wav"}, folder / "text.wav" + ": "},
+           TCase{{"info", "--plugin", folder / "none.so"}, folder / "none.so" + ": "},
+           TCase{{"demo", "--out", folder / "text.wav"}, folder / "text.wav" + ": "},
+       }) {
+    const TRun run = RunZorir(c.Arguments);
+    EXPECT_EQ(run.Status, 1) << c.Message;
+    EXPECT_EQ(LineCount(run.Err), 1u) << run.Err;
+    EXPECT_TRUE(run.Err.starts_with("zorir: " + c.Message)) << run.Err;
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "six.wav", "state.bin", "text.wav"}))
+      << "no output and no temporary file";
+}
+
+TEST(ZorirCli, OutputKeepsTheInputsChannelsRateAndFormat) {
+  struct TCase {
+    int Format;
+    int Channels;
+    bool AsFloat;
+    int ExpectedFormat;
+  };
+  const int pcm16 = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  const int flac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+  const int aiff24 = SF_FORMAT_AIFF | SF_FORMAT_PCM_24;
+  for (const TCase& c : {
+           TCase{pcm16, 1, false, pcm16},
+           TCase{pcm16, 2, false, pcm16},
+           TCase{pcm16, 2, true, FloatWav},
+           TCase{FloatWav, 1, false, FloatWav},
+           TCase{flac16, 2, false, flac16},
+           TCase{flac16, 1, true, FloatWav},
+           TCase{aiff24, 2, false, aiff24},
+           TCase{aiff24, 2, true, SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+       }) {
+    TWorkFolder folder;
+    const auto stereo = QuietSignal(TestFrames);
+    WriteSound(folder / "in", c.Format, c.Channels, 48000, c.Channels == 1 ? LeftOf(stereo) : stereo);
+    std::vector<std::string> arguments{"process", folder / "in", folder / "out"};
+    if (c.AsFloat) arguments.push_back("--float");
+    const TRun run = RunZorir(arguments);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const TSound out = ReadSound(folder / "out");
+    EXPECT_EQ(out.Info.format, c.ExpectedFormat) << std::hex << c.Format;
+    EXPECT_EQ(out.Info.channels, c.Channels);
+    EXPECT_EQ(out.Info.samplerate, 48000);
+    EXPECT_EQ(out.Info.frames, static_cast<sf_count_t>(TestFrames));
+    EXPECT_EQ(run.Err, "") << "nothing clipped";
+    EXPECT_TRUE(run.Out.starts_with(std::to_string(TestFrames) + " frames, 48000 Hz, " + std::to_string(c.Channels) +
+                                    (c.Channels == 1 ? " channel; " : " channels; ") +
+                                    "60 Hz; Amount: ||||||||||||||; render CPU "))
+        << run.Out;
+    EXPECT_EQ(LineCount(run.Out), 1u);
+  }
+}
+
+TEST(ZorirCli, NoAmountGivesTheInputBackBitForBit) {
+  for (int format : {FloatWav, SF_FORMAT_WAV | SF_FORMAT_PCM_16}) {
+    TWorkFolder folder;
+    WriteSound(folder / "in.wav", format, 2, 44100, TestSignal(TestFrames));
+    const TRun run = RunZorir({"process", folder / "in.wav", folder / "out.wav", "--amount", "0", "--block", "333"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("; Amount: ; "), std::string::npos) << run.Out;
+    EXPECT_TRUE(SameBits(ReadSound(folder / "out.wav").Samples, ReadSound(folder / "in.wav").Samples)) << format;
+  }
+}
+
+// Blocks of a few frames are left out: the plug-in clears state values within 2^-24 of zero at the end of
+// every block, which one-frame blocks would hit now and then.
+TEST(ZorirCli, TheBlockSizeDoesNotChangeTheSound) {
+  TWorkFolder folder;
+  WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(TestFrames));
+  std::vector<float> reference;
+  for (const char* block : {"512", "97", "4096", "65536", "1048576"}) {
+    const TRun run = RunZorir({"process", folder / "in.wav", folder / "out.wav", "--block", block});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto samples = ReadSound(folder / "out.wav").Samples;
+    if (reference.empty()) reference = samples;
+    EXPECT_TRUE(SameBits(samples, reference)) << "block " << block;
+  }
+  EXPECT_FALSE(SameBits(reference, ReadSound(folder / "in.wav").Samples)) << "the plug-in did work";
+}
+
+TEST(ZorirCli, MonoIsProcessedAsTwoEqualChannels) {
+  TWorkFolder folder;
+  const auto mono = LeftOf(TestSignal(TestFrames));
+  WriteSound(folder / "mono.wav", FloatWav, 1, 44100, mono);
+  WriteSound(folder / "stereo.wav", FloatWav, 2, 44100, BothFrom(mono));
+  ASSERT_EQ(RunZorir({"process", folder / "mono.wav", folder / "mono-out.wav"}).Status, 0);
+  ASSERT_EQ(RunZorir({"process", folder / "stereo.wav", folder / "stereo-out.wav"}).Status, 0);
+  const auto stereoOut = ReadSound(folder / "stereo-out.wav").Samples;
+  EXPECT_TRUE(SameBits(LeftOf(stereoOut), ReadSound(folder / "mono-out.wav").Samples));
+}
+
+TEST(ZorirCli, AFileCanBeProcessedInPlace) {
+  TWorkFolder folder;
+  WriteSound(folder / "song.wav", FloatWav, 2, 44100, TestSignal(TestFrames));
+  ASSERT_EQ(RunZorir({"process", folder / "song.wav", folder / "copy.wav"}).Status, 0);
+  const TRun run = RunZorir({"process", folder / "song.wav", folder / "song.wav"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(SameBits(ReadSound(folder / "song.wav").Samples, ReadSound(folder / "copy.wav").Samples));
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"copy.wav", "song.wav"}));
+}
+
+TEST(ZorirCli, ParametersReachTheStateAndTheStateComesBack) {
+  struct TCase {
+    std::vector<std::string> Options;
+    int32_t Frequency, Amount;
+    std::string Shown;
+  };
+  for (const TCase& c : {
+           TCase{{}, 512, 768, "60 Hz; Amount: ||||||||||||||"},
+           TCase{{"--frequency", "20", "--amount", "1"}, 0, 1024, "20 Hz; Amount: |||||||||||||||||||"},
+           TCase{{"--frequency", "100", "--amount", "0.5"}, 1024, 512, "100 Hz; Amount: ||||||||||"},
+           TCase{{"--frequency", "40"}, 256, 768, "40 Hz; Amount: ||||||||||||||"},
+           TCase{{"--raw-frequency", "300", "--raw-amount", "-7"}, 300, -7, "43 Hz; Amount: "},
+       }) {
+    TWorkFolder folder;
+    WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(5000));
+    std::vector<std::string> arguments{"process", folder / "in.wav", folder / "first.wav", "--save-state",
+                                       folder / "state.bin"};
+    arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+    const TRun first = RunZorir(arguments);
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    EXPECT_NE(first.Out.find("; " + c.Shown + "; "), std::string::npos) << first.Out;
+    std::vector<uint8_t> expected(12);
+    const int32_t fields[3] = {1, c.Frequency, c.Amount};
+    std::memcpy(expected.data(), fields, 12);
+    EXPECT_EQ(ReadBytes(folder / "state.bin"), expected) << c.Shown;
+
+    const TRun second = RunZorir({"process", folder / "in.wav", folder / "second.wav", "--state", folder / "state.bin",
+                                  "--save-state", folder / "again.bin"});
+    ASSERT_EQ(second.Status, 0) << second.Err;
+    EXPECT_EQ(ReadBytes(folder / "again.bin"), expected);
+    EXPECT_TRUE(SameBits(ReadSound(folder / "second.wav").Samples, ReadSound(folder / "first.wav").Samples)) << c.Shown;
+  }
+}
+
+TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
+  TWorkFolder folder;
+  std::vector<float> loud(2 * 44100);
+  for (size_t i = 0; i < loud.size() / 2; ++i)
+    loud[2 * i] = loud[2 * i + 1] = static_cast<float>(0.9 * std::sin(static_cast<double>(i) * 0.003));
+  WriteSound(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, loud);
+  const TRun clipped = RunZorir({"process", folder / "in.wav", folder / "out.wav"});
+  ASSERT_EQ(clipped.Status, 0) << clipped.Err;
+  EXPECT_TRUE(std::regex_search(clipped.Err, std::regex("^zorir: warning: .*out\\.wav: [1-9][0-9]* samples beyond "
+                                                        "full scale were clipped\n$")))
+      << clipped.Err;
+  const auto out = ReadSound(folder / "out.wav").Samples;
+  const float peak = *std::max_element(out.begin(), out.end());
+  const float trough = *std::min_element(out.begin(), out.end());
+  EXPECT_GE(peak, 32767.0f / 32768);
+  EXPECT_EQ(trough, -1.0f) << "held at full scale, not wrapped";
+
+  const TRun asFloat = RunZorir({"process", folder / "in.wav", folder / "float.wav", "--float"});
+  EXPECT_EQ(asFloat.Err, "") << "float output keeps the peaks";
+  const auto floats = ReadSound(folder / "float.wav").Samples;
+  EXPECT_GT(*std::max_element(floats.begin(), floats.end()), 1.5f);
+}
+
+TEST(ZorirCli, InfoShowsTheRecordAndTheParameters) {
+  const TRun run = RunZorir({"info", "--plugin", PluginPath()});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  for (const char* expected :
+       {"Interface version: 1\n", "Long name:         Vantor Zuri Zorir\n", "Short name:        Zuri Zorir\n",
+        "Flags:             0x00400000\n", "Parameters:        2\n", "  0  ^b^aFrequency  \"60 Hz\"  (raw 512)\n",
+        "  1  ^b^aAmount  \"Amount: ||||||||||||||\"  (raw 768)\n"})
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << " in\n" << run.Out;
+}
+
+TEST(ZorirCli, DemoWritesBothFilesAndReportsTheBoost) {
+  TWorkFolder folder;
+  const std::string out = folder / "new/demo";
+  const TRun run = RunZorir({"demo", "--out", out});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  for (const char* name : {"input.wav", "output.wav"}) {
+    const TSound sound = ReadSound(out + "/" + name);
+    EXPECT_EQ(sound.Info.format, FloatWav) << name;
+    EXPECT_EQ(sound.Info.channels, 2);
+    EXPECT_EQ(sound.Info.samplerate, 44100);
+    EXPECT_EQ(sound.Info.frames, 4 * 44100);
+  }
+  EXPECT_EQ(ReadSound(out + "/input.wav").Samples, zorir::MakeDemoSignal().Samples);
+  std::smatch bass, treble;
+  ASSERT_TRUE(std::regex_search(run.Out, bass, std::regex("Below 100 Hz: \\+([0-9.]+) dB\n"))) << run.Out;
+  ASSERT_TRUE(std::regex_search(run.Out, treble, std::regex("Above 1 kHz: ([-+][0-9.]+) dB\n"))) << run.Out;
+  EXPECT_GT(std::stod(bass[1]), 6);
+  EXPECT_NEAR(std::stod(treble[1]), 0, 0.2);
+  EXPECT_NE(run.Out.find("Settings: 60 Hz; Amount: ||||||||||||||\n"), std::string::npos) << run.Out;
+}
+
+}  // namespace
+}  // namespace plugtest
