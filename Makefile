@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 PRESET ?= default
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo test clean
+.PHONY: all setup configure build demo test bench clean
 
 all: build
 
@@ -21,6 +21,10 @@ demo: build
 
 test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD_DIR)/bin/render_bench
+	@bench/process_vs_sox.sh $(BUILD_DIR)/bin/zorir
 
 clean:
 	@rm -rf $(BUILD_DIR)
