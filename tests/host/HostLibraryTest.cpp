@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "PlugFixture.h"
+#include "TempFolder.h"
 #include "host/AtomicFile.h"
 #include "host/DemoSignal.h"
 #include "host/HostError.h"
@@ -169,32 +170,6 @@ TEST(MemoryStream, ReferencesAndUnsupportedOperations) {
   EXPECT_EQ(com->Operations->Commit(com, 0), Platform::E_NOTIMPL);
   EXPECT_EQ(com->Operations->Stat(com, nullptr, 0), Platform::E_NOTIMPL);
 }
-
-// A folder of its own under the test's temporary folder, removed with everything in it.
-class TTempFolder {
- public:
-  TTempFolder() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "zorirhost-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TTempFolder() {
-    std::error_code ignored;
-    fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(FPath, ignored);
-  }
-  fs::path operator/(const std::string& name) const { return FPath / name; }
-  const fs::path& Path() const { return FPath; }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(FPath)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path FPath;
-};
 
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

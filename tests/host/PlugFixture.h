@@ -32,7 +32,11 @@ enum TFieldOffset : size_t {
   ofEnd = 252,
 };
 
-enum TFlag : int32_t { fStore = 0x01, fRead = 0x02, fHint = 0x04, fControl = 0x10, fExternal = 0x20 };
+using zorir::pfControl;
+using zorir::pfExternalScale;
+using zorir::pfHint;
+using zorir::pfRead;
+using zorir::pfStore;
 
 inline std::string BinPath(const std::string& name) { return std::string(ZORIR_BIN_DIR) + "/" + name; }
 inline std::string PluginPath() { return BinPath("VantorPlug_x64.so"); }
@@ -74,9 +78,9 @@ struct TPlug {
     return std::vector<uint8_t>(Instance->ObjectBytes(), Instance->ObjectBytes() + ofEnd);
   }
   // Sets a raw value the way the state loader does: store and move the control, no notification.
-  void SetRaw(int index, int32_t value) { Instance->ParamOperation(index, value, fStore | fControl); }
+  void SetRaw(int index, int32_t value) { Instance->ParamOperation(index, value, pfStore | pfControl); }
   std::string DisplayText(int index) {
-    Instance->ParamOperation(index, 0, fRead | fHint);
+    Instance->ParamOperation(index, 0, pfRead | pfHint);
     return Host.Hints.empty() ? std::string() : Host.Hints.back();
   }
 };

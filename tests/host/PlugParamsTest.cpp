@@ -11,19 +11,19 @@ TEST(PlugParams, ExternalScaleMapsIntoTheControlRange) {
   const auto before = plug.Snapshot();
   for (auto [external, raw] :
        {std::pair{65536, 1024}, {32768, 512}, {0, 0}, {16, 0}, {32, 0}, {96, 2}, {-65536, -1024}})
-    EXPECT_EQ(plug->ParamOperation(0, external, fExternal), raw) << external;
+    EXPECT_EQ(plug->ParamOperation(0, external, pfExternalScale), raw) << external;
   EXPECT_EQ(plug.Snapshot(), before) << "mapping alone stores nothing";
-  EXPECT_EQ(plug->ParamOperation(1, 65536, fExternal | fStore), 1024);
+  EXPECT_EQ(plug->ParamOperation(1, 65536, pfExternalScale | pfStore), 1024);
   EXPECT_EQ(plug.Raw(1), 1024);
 }
 
 TEST(PlugParams, FlagCombinations) {
   TPlug plug;
-  EXPECT_EQ(plug->ParamOperation(0, 300, fStore | fRead), 300) << "store wins over read";
+  EXPECT_EQ(plug->ParamOperation(0, 300, pfStore | pfRead), 300) << "store wins over read";
   EXPECT_EQ(plug.Raw(0), 300);
 
   auto before = plug.Snapshot();
-  EXPECT_EQ(plug->ParamOperation(0, 999, fRead), 300);
+  EXPECT_EQ(plug->ParamOperation(0, 999, pfRead), 300);
   EXPECT_EQ(plug->ParamOperation(1, 999, 0), 999) << "no flag: the value comes back";
   EXPECT_EQ(plug.Snapshot(), before);
 
@@ -39,7 +39,7 @@ TEST(PlugParams, FlagCombinations) {
 TEST(PlugParams, FrequencyFollowsTheRawValue) {
   TPlug plug;
   for (auto [raw, hz] : {std::pair{1024, 100}, {0, 20}, {512, 60}, {6, 20}, {7, 21}, {2048, 180}, {-512, -20}}) {
-    plug->ParamOperation(0, raw, fStore);
+    plug->ParamOperation(0, raw, pfStore);
     EXPECT_EQ(plug.FrequencyHz(), hz) << raw;
   }
 }
@@ -52,7 +52,7 @@ TEST(PlugParams, CoefficientsAt44100AsSingles) {
   TPlug plug;
   for (const TCase& c : {TCase{512, 7.30752945e-05f, 0.98290318f}, TCase{0, 8.10623169e-06f, 0.99430573f},
                          TCase{1024, 2.0301342e-04f, 0.97150344f}}) {
-    plug->ParamOperation(0, c.Raw, fStore);
+    plug->ParamOperation(0, c.Raw, pfStore);
     EXPECT_EQ(plug.C1(), c.C1) << c.Raw;
     EXPECT_EQ(plug.C2(), c.C2) << c.Raw;
   }
@@ -61,7 +61,7 @@ TEST(PlugParams, CoefficientsAt44100AsSingles) {
 TEST(PlugParams, GainFollowsTheAmount) {
   TPlug plug;
   for (auto [raw, gain] : {std::pair{0, 0.0f}, {1024, 5.0f}, {768, 2.5200527f}}) {
-    plug->ParamOperation(1, raw, fStore);
+    plug->ParamOperation(1, raw, pfStore);
     EXPECT_EQ(plug.Gain(), gain) << raw;
   }
 }
@@ -78,16 +78,16 @@ TEST(PlugParams, DisplayTexts) {
         TCase{1, 768, "Amount: " + std::string(14, '|')}, TCase{1, 512, "Amount: " + std::string(10, '|')},
         TCase{1, 1024, "Amount: " + std::string(19, '|')}, TCase{1, 26, "Amount: "}, TCase{1, 27, "Amount: |"},
         TCase{1, 0, "Amount: "}, TCase{1, -300, "Amount: "}}) {
-    plug->ParamOperation(c.Index, c.Raw, fStore);
+    plug->ParamOperation(c.Index, c.Raw, pfStore);
     EXPECT_EQ(plug.DisplayText(c.Index), c.Text) << c.Raw;
   }
 }
 
 TEST(PlugParams, HintOnlyWhenAsked) {
   TPlug plug;
-  plug->ParamOperation(0, 1024, fStore | fControl);
+  plug->ParamOperation(0, 1024, pfStore | pfControl);
   EXPECT_TRUE(plug.Host.Hints.empty());
-  plug->ParamOperation(0, 512, fStore | fControl | fHint);
+  plug->ParamOperation(0, 512, pfStore | pfControl | pfHint);
   EXPECT_EQ(plug.Host.Hints, std::vector<std::string>{"60 Hz"});
   EXPECT_TRUE(plug.Host.ParamChanges.empty()) << "the plug-in's own operation never echoes to the host";
 }
@@ -98,7 +98,7 @@ TEST(PlugParams, SampleRateReachesTheCoefficientsWithTheNextFrequencyUpdate) {
   EXPECT_EQ(plug->HandleMessage(4, 0, 48000), 0);
   EXPECT_EQ(plug.C1(), c1);
   EXPECT_EQ(plug.C2(), c2);
-  plug->ParamOperation(0, plug->ParamOperation(0, 0, fRead), fStore);
+  plug->ParamOperation(0, plug->ParamOperation(0, 0, pfRead), pfStore);
   // The closed form of the damping, 1 - 2 sqrt(2) sqrt(1 - cos w), checks the rate that was used.
   const float cw = static_cast<float>(std::cos(60 * 2 * std::numbers::pi / 48000));
   EXPECT_EQ(plug.C1(), 2.0f - cw * 2.0f);

@@ -62,7 +62,7 @@ TEST(PlugRealTime, ParametersChangeWhileAnotherThreadRenders) {
   });
   std::mt19937 random(5);
   for (int change = 0; change < 20000; ++change)
-    plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), fStore);
+    plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), pfStore);
   done = true;
   audio.join();
   EXPECT_TRUE(finite);

@@ -221,13 +221,13 @@ TEST(PlugRender, ParameterChangesBetweenBlocksNeverGiveNaNOrInfinity) {
     switch (random() % 4) {
       case 0:
         plug->HandleMessage(4, 0, rates[random() % 5]);
-        plug->ParamOperation(0, plug->ParamOperation(0, 0, fRead), fStore);
+        plug->ParamOperation(0, plug->ParamOperation(0, 0, pfRead), pfStore);
         break;
       case 1:
-        plug->ParamOperation(1, static_cast<int32_t>(random() % 65537), fExternal | fStore);
+        plug->ParamOperation(1, static_cast<int32_t>(random() % 65537), pfExternalScale | pfStore);
         break;
       default:
-        plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), fStore | fControl | fHint);
+        plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), pfStore | pfControl | pfHint);
     }
     const uint32_t frames = 1 + random() % 2048;
     plug->Render(input.data(), output.data(), frames);

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "PlugFixture.h"
+#include "TempFolder.h"
 #include "host/DemoSignal.h"
 
 extern char** environ;
@@ -21,30 +22,6 @@ namespace plugtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for one test, removed with everything in it.
-class TWorkFolder {
- public:
-  TWorkFolder() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "zorir-cli-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TWorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(FPath, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (FPath / name).string(); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(FPath)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path FPath;
-};
 
 struct TRun {
   int Status;
@@ -59,7 +36,7 @@ std::string ReadText(const std::string& path) {
 
 // Runs bin/zorir with its output going to files, so that neither stream can block the other.
 TRun RunZorir(const std::vector<std::string>& arguments) {
-  const TWorkFolder capture;
+  const TTempFolder capture;
   const std::string program = BinPath("zorir");
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -67,15 +44,15 @@ TRun RunZorir(const std::vector<std::string>& arguments) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (capture / "out").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (capture / "err").c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (capture.File("out")).c_str(), O_WRONLY | O_CREAT, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (capture.File("err")).c_str(), O_WRONLY | O_CREAT, 0600);
   pid_t child = 0;
   const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
   int status = 0;
   waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(capture / "out"), ReadText(capture / "err")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(capture.File("out")), ReadText(capture.File("err"))};
 }
 
 size_t LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
@@ -197,26 +174,31 @@ TEST(ZorirCli, AWrongCommandLineIsOneLineAndStatusTwo) {
 }
 
 TEST(ZorirCli, FailuresNameTheFileAndLeaveNoOutput) {
-  TWorkFolder folder;
-  WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(100));
-  WriteSound(folder / "six.wav", FloatWav, 6, 44100, std::vector<float>(600));
-  std::ofstream(folder / "text.wav") << "not audio";
-  std::ofstream(folder / "state.bin") << "x";
-  const std::string out = folder / "out.wav";
+  TTempFolder folder;
+  WriteSound(folder.File("in.wav"), FloatWav, 2, 44100, TestSignal(100));
+  WriteSound(folder.File("six.wav"), FloatWav, 6, 44100, std::vector<float>(600));
+  std::ofstream(folder.File("text.wav")) << "not audio";
+  std::ofstream(folder.File("state.bin")) << "x";
+  const std::string out = folder.File("out.wav");
   struct TCase {
     std::vector<std::string> Arguments;
     std::string Message;
   };
   for (const TCase& c : {
-           TCase{{"process", folder / "missing.wav", out}, folder / "missing.wav" + ": "},
-           TCase{{"process", folder / "text.wav", out}, folder / "text.wav" + ": "},
-           TCase{{"process", folder / "six.wav", out}, folder / "six.wav" + ": 6 channels; only mono and stereo"},
-           TCase{{"process", folder / "in.wav", folder / "no folder/out.wav"}, folder / "no folder/out.wav" + ": "},
-           TCase{{"process", folder / "in.wav", out, "--state", folder / "no.bin"}, folder / "no.bin" + ": "},
-           TCase{{"process", folder / "in.wav", out, "--plugin", folder / "none.so"}, folder / "none.so" + ": "},
-           TCase{{"process", folder / "in.wav", out, "--plugin", folder / "text.wav"}, folder / "text.wav" + ": "},
-           TCase{{"info", "--plugin", folder / "none.so"}, folder / "none.so" + ": "},
-           TCase{{"demo", "--out", folder / "text.wav"}, folder / "text.wav" + ": "},
+           TCase{{"process", folder.File("missing.wav"), out}, folder.File("missing.wav") + ": "},
+           TCase{{"process", folder.File("text.wav"), out}, folder.File("text.wav") + ": "},
+           TCase{{"process", folder.File("six.wav"), out},
+                 folder.File("six.wav") + ": 6 channels; only mono and stereo"},
+           TCase{{"process", folder.File("in.wav"), folder.File("no folder/out.wav")},
+                 folder.File("no folder/out.wav") + ": "},
+           TCase{{"process", folder.File("in.wav"), out, "--state", folder.File("no.bin")},
+                 folder.File("no.bin") + ": "},
+           TCase{{"process", folder.File("in.wav"), out, "--plugin", folder.File("none.so")},
+                 folder.File("none.so") + ": "},
+           TCase{{"process", folder.File("in.wav"), out, "--plugin", folder.File("text.wav")},
+                 folder.File("text.wav") + ": "},
+           TCase{{"info", "--plugin", folder.File("none.so")}, folder.File("none.so") + ": "},
+           TCase{{"demo", "--out", folder.File("text.wav")}, folder.File("text.wav") + ": "},
        }) {
     const TRun run = RunZorir(c.Arguments);
     EXPECT_EQ(run.Status, 1) << c.Message;
@@ -247,14 +229,14 @@ TEST(ZorirCli, OutputKeepsTheInputsChannelsRateAndFormat) {
            TCase{aiff24, 2, false, aiff24},
            TCase{aiff24, 2, true, SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
        }) {
-    TWorkFolder folder;
+    TTempFolder folder;
     const auto stereo = QuietSignal(TestFrames);
-    WriteSound(folder / "in", c.Format, c.Channels, 48000, c.Channels == 1 ? LeftOf(stereo) : stereo);
-    std::vector<std::string> arguments{"process", folder / "in", folder / "out"};
+    WriteSound(folder.File("in"), c.Format, c.Channels, 48000, c.Channels == 1 ? LeftOf(stereo) : stereo);
+    std::vector<std::string> arguments{"process", folder.File("in"), folder.File("out")};
     if (c.AsFloat) arguments.push_back("--float");
     const TRun run = RunZorir(arguments);
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const TSound out = ReadSound(folder / "out");
+    const TSound out = ReadSound(folder.File("out"));
     EXPECT_EQ(out.Info.format, c.ExpectedFormat) << std::hex << c.Format;
     EXPECT_EQ(out.Info.channels, c.Channels);
     EXPECT_EQ(out.Info.samplerate, 48000);
@@ -270,49 +252,51 @@ TEST(ZorirCli, OutputKeepsTheInputsChannelsRateAndFormat) {
 
 TEST(ZorirCli, NoAmountGivesTheInputBackBitForBit) {
   for (int format : {FloatWav, SF_FORMAT_WAV | SF_FORMAT_PCM_16}) {
-    TWorkFolder folder;
-    WriteSound(folder / "in.wav", format, 2, 44100, TestSignal(TestFrames));
-    const TRun run = RunZorir({"process", folder / "in.wav", folder / "out.wav", "--amount", "0", "--block", "333"});
+    TTempFolder folder;
+    WriteSound(folder.File("in.wav"), format, 2, 44100, TestSignal(TestFrames));
+    const TRun run =
+        RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--amount", "0", "--block", "333"});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("; Amount: ; "), std::string::npos) << run.Out;
-    EXPECT_TRUE(SameBits(ReadSound(folder / "out.wav").Samples, ReadSound(folder / "in.wav").Samples)) << format;
+    EXPECT_TRUE(SameBits(ReadSound(folder.File("out.wav")).Samples, ReadSound(folder.File("in.wav")).Samples))
+        << format;
   }
 }
 
 // Blocks of a few frames are left out: the plug-in clears state values within 2^-24 of zero at the end of
 // every block, which one-frame blocks would hit now and then.
 TEST(ZorirCli, TheBlockSizeDoesNotChangeTheSound) {
-  TWorkFolder folder;
-  WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(TestFrames));
+  TTempFolder folder;
+  WriteSound(folder.File("in.wav"), FloatWav, 2, 44100, TestSignal(TestFrames));
   std::vector<float> reference;
   for (const char* block : {"512", "97", "4096", "65536", "1048576"}) {
-    const TRun run = RunZorir({"process", folder / "in.wav", folder / "out.wav", "--block", block});
+    const TRun run = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--block", block});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const auto samples = ReadSound(folder / "out.wav").Samples;
+    const auto samples = ReadSound(folder.File("out.wav")).Samples;
     if (reference.empty()) reference = samples;
     EXPECT_TRUE(SameBits(samples, reference)) << "block " << block;
   }
-  EXPECT_FALSE(SameBits(reference, ReadSound(folder / "in.wav").Samples)) << "the plug-in did work";
+  EXPECT_FALSE(SameBits(reference, ReadSound(folder.File("in.wav")).Samples)) << "the plug-in did work";
 }
 
 TEST(ZorirCli, MonoIsProcessedAsTwoEqualChannels) {
-  TWorkFolder folder;
+  TTempFolder folder;
   const auto mono = LeftOf(TestSignal(TestFrames));
-  WriteSound(folder / "mono.wav", FloatWav, 1, 44100, mono);
-  WriteSound(folder / "stereo.wav", FloatWav, 2, 44100, BothFrom(mono));
-  ASSERT_EQ(RunZorir({"process", folder / "mono.wav", folder / "mono-out.wav"}).Status, 0);
-  ASSERT_EQ(RunZorir({"process", folder / "stereo.wav", folder / "stereo-out.wav"}).Status, 0);
-  const auto stereoOut = ReadSound(folder / "stereo-out.wav").Samples;
-  EXPECT_TRUE(SameBits(LeftOf(stereoOut), ReadSound(folder / "mono-out.wav").Samples));
+  WriteSound(folder.File("mono.wav"), FloatWav, 1, 44100, mono);
+  WriteSound(folder.File("stereo.wav"), FloatWav, 2, 44100, BothFrom(mono));
+  ASSERT_EQ(RunZorir({"process", folder.File("mono.wav"), folder.File("mono-out.wav")}).Status, 0);
+  ASSERT_EQ(RunZorir({"process", folder.File("stereo.wav"), folder.File("stereo-out.wav")}).Status, 0);
+  const auto stereoOut = ReadSound(folder.File("stereo-out.wav")).Samples;
+  EXPECT_TRUE(SameBits(LeftOf(stereoOut), ReadSound(folder.File("mono-out.wav")).Samples));
 }
 
 TEST(ZorirCli, AFileCanBeProcessedInPlace) {
-  TWorkFolder folder;
-  WriteSound(folder / "song.wav", FloatWav, 2, 44100, TestSignal(TestFrames));
-  ASSERT_EQ(RunZorir({"process", folder / "song.wav", folder / "copy.wav"}).Status, 0);
-  const TRun run = RunZorir({"process", folder / "song.wav", folder / "song.wav"});
+  TTempFolder folder;
+  WriteSound(folder.File("song.wav"), FloatWav, 2, 44100, TestSignal(TestFrames));
+  ASSERT_EQ(RunZorir({"process", folder.File("song.wav"), folder.File("copy.wav")}).Status, 0);
+  const TRun run = RunZorir({"process", folder.File("song.wav"), folder.File("song.wav")});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_TRUE(SameBits(ReadSound(folder / "song.wav").Samples, ReadSound(folder / "copy.wav").Samples));
+  EXPECT_TRUE(SameBits(ReadSound(folder.File("song.wav")).Samples, ReadSound(folder.File("copy.wav")).Samples));
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"copy.wav", "song.wav"}));
 }
 
@@ -329,10 +313,10 @@ TEST(ZorirCli, ParametersReachTheStateAndTheStateComesBack) {
            TCase{{"--frequency", "40"}, 256, 768, "40 Hz; Amount: ||||||||||||||"},
            TCase{{"--raw-frequency", "300", "--raw-amount", "-7"}, 300, -7, "43 Hz; Amount: "},
        }) {
-    TWorkFolder folder;
-    WriteSound(folder / "in.wav", FloatWav, 2, 44100, TestSignal(5000));
-    std::vector<std::string> arguments{"process", folder / "in.wav", folder / "first.wav", "--save-state",
-                                       folder / "state.bin"};
+    TTempFolder folder;
+    WriteSound(folder.File("in.wav"), FloatWav, 2, 44100, TestSignal(5000));
+    std::vector<std::string> arguments{"process", folder.File("in.wav"), folder.File("first.wav"), "--save-state",
+                                       folder.File("state.bin")};
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const TRun first = RunZorir(arguments);
     ASSERT_EQ(first.Status, 0) << first.Err;
@@ -340,36 +324,37 @@ TEST(ZorirCli, ParametersReachTheStateAndTheStateComesBack) {
     std::vector<uint8_t> expected(12);
     const int32_t fields[3] = {1, c.Frequency, c.Amount};
     std::memcpy(expected.data(), fields, 12);
-    EXPECT_EQ(ReadBytes(folder / "state.bin"), expected) << c.Shown;
+    EXPECT_EQ(ReadBytes(folder.File("state.bin")), expected) << c.Shown;
 
-    const TRun second = RunZorir({"process", folder / "in.wav", folder / "second.wav", "--state", folder / "state.bin",
-                                  "--save-state", folder / "again.bin"});
+    const TRun second = RunZorir({"process", folder.File("in.wav"), folder.File("second.wav"), "--state",
+                                  folder.File("state.bin"), "--save-state", folder.File("again.bin")});
     ASSERT_EQ(second.Status, 0) << second.Err;
-    EXPECT_EQ(ReadBytes(folder / "again.bin"), expected);
-    EXPECT_TRUE(SameBits(ReadSound(folder / "second.wav").Samples, ReadSound(folder / "first.wav").Samples)) << c.Shown;
+    EXPECT_EQ(ReadBytes(folder.File("again.bin")), expected);
+    EXPECT_TRUE(SameBits(ReadSound(folder.File("second.wav")).Samples, ReadSound(folder.File("first.wav")).Samples))
+        << c.Shown;
   }
 }
 
 TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
-  TWorkFolder folder;
+  TTempFolder folder;
   std::vector<float> loud(2 * 44100);
   for (size_t i = 0; i < loud.size() / 2; ++i)
     loud[2 * i] = loud[2 * i + 1] = static_cast<float>(0.9 * std::sin(static_cast<double>(i) * 0.003));
-  WriteSound(folder / "in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, loud);
-  const TRun clipped = RunZorir({"process", folder / "in.wav", folder / "out.wav"});
+  WriteSound(folder.File("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, loud);
+  const TRun clipped = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav")});
   ASSERT_EQ(clipped.Status, 0) << clipped.Err;
   EXPECT_TRUE(std::regex_search(clipped.Err, std::regex("^zorir: warning: .*out\\.wav: [1-9][0-9]* samples beyond "
                                                         "full scale were clipped\n$")))
       << clipped.Err;
-  const auto out = ReadSound(folder / "out.wav").Samples;
+  const auto out = ReadSound(folder.File("out.wav")).Samples;
   const float peak = *std::max_element(out.begin(), out.end());
   const float trough = *std::min_element(out.begin(), out.end());
   EXPECT_GE(peak, 32767.0f / 32768);
   EXPECT_EQ(trough, -1.0f) << "held at full scale, not wrapped";
 
-  const TRun asFloat = RunZorir({"process", folder / "in.wav", folder / "float.wav", "--float"});
+  const TRun asFloat = RunZorir({"process", folder.File("in.wav"), folder.File("float.wav"), "--float"});
   EXPECT_EQ(asFloat.Err, "") << "float output keeps the peaks";
-  const auto floats = ReadSound(folder / "float.wav").Samples;
+  const auto floats = ReadSound(folder.File("float.wav")).Samples;
   EXPECT_GT(*std::max_element(floats.begin(), floats.end()), 1.5f);
 }
 
@@ -384,8 +369,8 @@ TEST(ZorirCli, InfoShowsTheRecordAndTheParameters) {
 }
 
 TEST(ZorirCli, DemoWritesBothFilesAndReportsTheBoost) {
-  TWorkFolder folder;
-  const std::string out = folder / "new/demo";
+  TTempFolder folder;
+  const std::string out = folder.File("new/demo");
   const TRun run = RunZorir({"demo", "--out", out});
   ASSERT_EQ(run.Status, 0) << run.Err;
   for (const char* name : {"input.wav", "output.wav"}) {
