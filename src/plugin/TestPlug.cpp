@@ -1,5 +1,6 @@
 #include "src/plugin/TestPlug.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +31,7 @@ enum TPlugMessage : int32_t {
 };
 
 constexpr int32_t StateVersion = 1;
+constexpr int32_t AmountBars = 19;
 
 TTestPlug* AsTestPlug(TVantorPlug* self) { return static_cast<TTestPlug*>(self); }
 
@@ -131,8 +133,10 @@ void TTestPlug::ApplyParamValues() {
 
 std::u16string TTestPlug::DisplayText(int32_t index) const {
   if (index == 0) return UTF8ToString(std::to_string(FrequencyHz)) + u" Hz";
-  const float bars = std::nearbyint(Amount * 19.0f);
-  return u"Amount: " + std::u16string(bars > 0 ? static_cast<size_t>(bars) : 0, u'|');
+  // A stored value beyond the control's range still shows a full bar, not millions of characters.
+  const float bars =
+      std::clamp(std::nearbyint(Amount * static_cast<float>(AmountBars)), 0.0f, static_cast<float>(AmountBars));
+  return u"Amount: " + std::u16string(static_cast<size_t>(bars), u'|');
 }
 
 void TTestPlug::RenderEffect(const float* source, float* dest, uint32_t frames) noexcept {
