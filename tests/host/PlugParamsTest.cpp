@@ -77,7 +77,9 @@ TEST(PlugParams, DisplayTexts) {
        {TCase{0, 512, "60 Hz"}, TCase{0, 1024, "100 Hz"}, TCase{0, 0, "20 Hz"},
         TCase{1, 768, "Amount: " + std::string(14, '|')}, TCase{1, 512, "Amount: " + std::string(10, '|')},
         TCase{1, 1024, "Amount: " + std::string(19, '|')}, TCase{1, 26, "Amount: "}, TCase{1, 27, "Amount: |"},
-        TCase{1, 0, "Amount: "}, TCase{1, -300, "Amount: "}}) {
+        TCase{1, 0, "Amount: "}, TCase{1, -300, "Amount: "},
+        // beyond the range (from a state or a host) the bar stays full
+        TCase{1, 2000, "Amount: " + std::string(19, '|')}, TCase{1, INT32_MAX, "Amount: " + std::string(19, '|')}}) {
     plug->ParamOperation(c.Index, c.Raw, pfStore);
     EXPECT_EQ(plug.DisplayText(c.Index), c.Text) << c.Raw;
   }
