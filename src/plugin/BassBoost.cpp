@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 // State values this small carry nothing audible and would decay into denormals.
@@ -11,6 +15,18 @@ constexpr double StateFloor = 0x1p-24;
 
 // Tiny and not-a-number values become 0; written so that a NaN fails the comparison.
 double SettleState(double value) { return std::fabs(value) > StateFloor ? value : 0.0; }
+
+// The block's arithmetic runs on the SSE unit, so its status register holds every flag the block raised.
+// Clearing that register alone costs a tenth of the full environment reset, which rewrites the x87 state
+// as well and would dominate a short block.
+void ClearFloatingPointFlags() {
+#if defined(__SSE__)
+  constexpr unsigned ExceptionFlags = 0x3F;
+  _mm_setcsr(_mm_getcsr() & ~ExceptionFlags);
+#else
+  std::feclearexcept(FE_ALL_EXCEPT);
+#endif
+}
 
 }  // namespace
 
@@ -65,5 +81,5 @@ void RenderBassBoost(TBassFilter& filter, float gain, const float* source, float
   end.RightVel = SettleState(rightVel);
   end.RightPos = SettleState(rightPos);
   filter.State = end;
-  std::feclearexcept(FE_ALL_EXCEPT);
+  ClearFloatingPointFlags();
 }

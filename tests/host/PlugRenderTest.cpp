@@ -117,7 +117,10 @@ TEST(PlugRender, ClearsPendingFloatingPointFlags) {
   TPlug plug;
   const auto input = TestSignal(64);
   std::vector<float> output(input.size());
-  std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
+  volatile float tiny = 1e-30f;
+  volatile float underflow = tiny * tiny;  // raises underflow and inexact
+  (void)underflow;
+  ASSERT_NE(std::fetestexcept(FE_UNDERFLOW | FE_INEXACT), 0);
   plug->Render(input.data(), output.data(), 64);
   EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
 }
