@@ -14,7 +14,7 @@ struct TOptionSpec {
   std::string_view Help;
 };
 
-struct TCommandSpec {
+struct TCommandSyntax {
   std::string_view Name;
   std::string_view Operands;
   size_t MinOperands;
@@ -26,8 +26,8 @@ struct TCommandSpec {
 const TOptionSpec PluginOption{"plugin", "PATH", "the plug-in library (default: VantorPlug_x64.so beside zorir)"};
 const TOptionSpec HelpOption{"help", "", "show this text"};
 
-const std::vector<TCommandSpec>& Commands() {
-  static const std::vector<TCommandSpec> commands{
+const std::vector<TCommandSyntax>& Commands() {
+  static const std::vector<TCommandSyntax> commands{
       {"info", "", 0, 0, "show the plug-in's information record and its parameters", {PluginOption, HelpOption}},
       {"process",
        "IN OUT",
@@ -57,13 +57,13 @@ const std::vector<TCommandSpec>& Commands() {
   return commands;
 }
 
-const TCommandSpec* FindCommand(std::string_view name) {
+const TCommandSyntax* FindCommand(std::string_view name) {
   const auto& commands = Commands();
   const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.Name == name; });
   return found == commands.end() ? nullptr : &*found;
 }
 
-const TOptionSpec* FindOption(const TCommandSpec& command, std::string_view name) {
+const TOptionSpec* FindOption(const TCommandSyntax& command, std::string_view name) {
   const auto found = std::find_if(command.Options.begin(), command.Options.end(),
                                   [&](const auto& option) { return option.Name == name; });
   return found == command.Options.end() ? nullptr : &*found;
@@ -73,7 +73,7 @@ bool IsHelpRequest(std::string_view argument) { return argument == "--help" || a
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string Synopsis(const TCommandSpec& command) {
+std::string Synopsis(const TCommandSyntax& command) {
   std::string synopsis = "zorir " + std::string(command.Name);
   if (!command.Operands.empty()) synopsis += " " + std::string(command.Operands);
   if (!command.Options.empty()) synopsis += " [OPTIONS]";
@@ -87,7 +87,7 @@ std::string ListLine(const std::string& left, std::string_view description) {
          "\n";
 }
 
-void WriteOptions(std::ostringstream& text, const TCommandSpec& command) {
+void WriteOptions(std::ostringstream& text, const TCommandSyntax& command) {
   for (const TOptionSpec& option : command.Options) {
     std::string left = "--" + std::string(option.Name);
     if (!option.Argument.empty()) left += " " + std::string(option.Argument);
@@ -99,14 +99,14 @@ std::string ProgramUsage() {
   std::ostringstream text;
   text << "Usage: zorir COMMAND [ARGUMENTS] [OPTIONS]\n\n"
           "Runs the Vantor Zuri Zorir bass boost outside a sequencer.\n\nCommands:\n";
-  for (const TCommandSpec& command : Commands())
+  for (const TCommandSyntax& command : Commands())
     text << ListLine(std::string(command.Name) + " " + std::string(command.Operands), command.Summary);
   text << "\nEvery command takes --plugin PATH and --help; 'zorir COMMAND --help' lists its options.\n"
           "Exit status: 0 done, 1 a file or the plug-in failed, 2 a wrong command line.\n";
   return text.str();
 }
 
-std::string CommandUsage(const TCommandSpec& command) {
+std::string CommandUsage(const TCommandSyntax& command) {
   std::ostringstream text;
   std::string sentence(command.Summary);
   sentence.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence.front())));
@@ -119,7 +119,7 @@ std::string CommandUsage(const TCommandSpec& command) {
 }
 
 // One "--name" or "--name=value" argument; a value-taking option without "=" takes the next argument.
-void ParseOption(const TCommandSpec& command, std::span<char* const> arguments, size_t& next, TCommandLine& line) {
+void ParseOption(const TCommandSyntax& command, std::span<char* const> arguments, size_t& next, TCommandLine& line) {
   const std::string_view argument = arguments[next];
   const size_t equals = argument.find('=');
   const std::string name(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
@@ -141,7 +141,7 @@ void ParseOption(const TCommandSpec& command, std::span<char* const> arguments, 
   line.Options[name] = arguments[++next];
 }
 
-void CheckOperands(const TCommandSpec& command, const TCommandLine& line) {
+void CheckOperands(const TCommandSyntax& command, const TCommandLine& line) {
   const std::string commandName(command.Name);
   if (line.Operands.size() > command.MaxOperands)
     throw TUsageError("unexpected argument " + Quoted(line.Operands[command.MaxOperands]), commandName);
@@ -190,7 +190,7 @@ TCommandLine ParseCommandLine(std::span<char* const> arguments) {
     line.HelpWanted = true;
     return line;
   }
-  const TCommandSpec* command = FindCommand(arguments[0]);
+  const TCommandSyntax* command = FindCommand(arguments[0]);
   if (!command) {
     const std::string_view first = arguments[0];
     throw TUsageError(first.starts_with("-") ? "the command comes first, before " + Quoted(first)
@@ -222,8 +222,8 @@ TCommandLine ParseCommandLine(std::span<char* const> arguments) {
 }
 
 std::string UsageText(std::string_view command) {
-  const TCommandSpec* spec = command.empty() ? nullptr : FindCommand(command);
-  return spec ? CommandUsage(*spec) : ProgramUsage();
+  const TCommandSyntax* known = command.empty() ? nullptr : FindCommand(command);
+  return known ? CommandUsage(*known) : ProgramUsage();
 }
 
 double ParseNumber(const TCommandLine& line, std::string_view option, double min, double max) {
