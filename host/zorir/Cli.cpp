@@ -8,7 +8,7 @@
 namespace zorir {
 namespace {
 
-struct TOptionSpec {
+struct TOptionSyntax {
   std::string_view Name;
   std::string_view Argument;  // empty for a switch
   std::string_view Help;
@@ -20,11 +20,11 @@ struct TCommandSyntax {
   size_t MinOperands;
   size_t MaxOperands;
   std::string_view Summary;
-  std::vector<TOptionSpec> Options;
+  std::vector<TOptionSyntax> Options;
 };
 
-const TOptionSpec PluginOption{"plugin", "PATH", "the plug-in library (default: VantorPlug_x64.so beside zorir)"};
-const TOptionSpec HelpOption{"help", "", "show this text"};
+const TOptionSyntax PluginOption{"plugin", "PATH", "the plug-in library (default: VantorPlug_x64.so beside zorir)"};
+const TOptionSyntax HelpOption{"help", "", "show this text"};
 
 const std::vector<TCommandSyntax>& Commands() {
   static const std::vector<TCommandSyntax> commands{
@@ -63,7 +63,7 @@ const TCommandSyntax* FindCommand(std::string_view name) {
   return found == commands.end() ? nullptr : &*found;
 }
 
-const TOptionSpec* FindOption(const TCommandSyntax& command, std::string_view name) {
+const TOptionSyntax* FindOption(const TCommandSyntax& command, std::string_view name) {
   const auto found = std::find_if(command.Options.begin(), command.Options.end(),
                                   [&](const auto& option) { return option.Name == name; });
   return found == command.Options.end() ? nullptr : &*found;
@@ -88,7 +88,7 @@ std::string ListLine(const std::string& left, std::string_view description) {
 }
 
 void WriteOptions(std::ostringstream& text, const TCommandSyntax& command) {
-  for (const TOptionSpec& option : command.Options) {
+  for (const TOptionSyntax& option : command.Options) {
     std::string left = "--" + std::string(option.Name);
     if (!option.Argument.empty()) left += " " + std::string(option.Argument);
     text << ListLine(left, option.Help);
@@ -124,7 +124,7 @@ void ParseOption(const TCommandSyntax& command, std::span<char* const> arguments
   const size_t equals = argument.find('=');
   const std::string name(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
   const std::string commandName(command.Name);
-  const TOptionSpec* option = FindOption(command, name);
+  const TOptionSyntax* option = FindOption(command, name);
   if (!option) throw TUsageError("unknown option --" + name + " for " + commandName, commandName);
   if (line.Has(name)) throw TUsageError("option --" + name + " given twice", commandName);
   if (option->Argument.empty()) {
