@@ -1,0 +1,197 @@
+#include "platform/core/Regions.h"
+
+#include <pixman.h>
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace Platform {
+
+struct TRegion::TPixmanRegion {
+  pixman_region32_t Region;
+};
+
+namespace {
+
+constexpr int32_t kMinCoordinate = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
+
+pixman_box32_t ToBox(const TRect& rect) { return {rect.Left, rect.Top, rect.Right, rect.Bottom}; }
+TRect ToRect(const pixman_box32_t& box) { return {box.x1, box.y1, box.x2, box.y2}; }
+
+// The library reports inverted rectangles on the error stream; an empty or inverted rectangle simply
+// holds no pixels here, so it never reaches the library.
+void InitFromRect(pixman_region32_t* region, const TRect& rect) {
+  if (IsRectEmpty(rect)) {
+    pixman_region32_init(region);
+  } else {
+    const pixman_box32_t box = ToBox(rect);
+    pixman_region32_init_with_extents(region, &box);
+  }
+}
+
+// A failed operation leaves the library's region in a broken state that every later operation refuses;
+// resetting it keeps the object usable after the exception.
+void CheckAllocated(pixman_region32_t* region, pixman_bool_t succeeded) {
+  if (succeeded) return;
+  pixman_region32_fini(region);
+  pixman_region32_init(region);
+  throw std::bad_alloc();
+}
+
+TRegionKind KindOf(const pixman_region32_t* region) {
+  switch (pixman_region32_n_rects(region)) {
+    case 0:
+      return rkNull;
+    case 1:
+      return rkSimple;
+    default:
+      return rkComplex;
+  }
+}
+
+// The library leaves an emptied region with zero-width extents where its pixels used to be, and its
+// equality test compares extents; every empty region here is reset to the one record of a fresh region,
+// so empty regions compare equal and their bounding box is the all-zero rectangle.
+TRegionKind Settle(pixman_region32_t* region) {
+  const TRegionKind kind = KindOf(region);
+  if (kind == rkNull) {
+    pixman_region32_fini(region);
+    pixman_region32_init(region);
+  }
+  return kind;
+}
+
+pixman_bool_t CombineInto(pixman_region32_t* target, const pixman_region32_t* a, const pixman_region32_t* b,
+                          TCombineMode mode) {
+  switch (mode) {
+    case cmAnd:
+      return pixman_region32_intersect(target, a, b);
+    case cmOr:
+      return pixman_region32_union(target, a, b);
+    case cmDiff:
+      return pixman_region32_subtract(target, a, b);
+    case cmCopy:
+      break;
+  }
+  return pixman_region32_copy(target, a);
+}
+
+// The pixels that can still be named after a move by (dx, dy).
+TRect SurvivingRect(int32_t dx, int32_t dy) {
+  return {SaturateToInt32(int64_t{kMinCoordinate} - dx), SaturateToInt32(int64_t{kMinCoordinate} - dy),
+          SaturateToInt32(int64_t{kMaxCoordinate} - dx), SaturateToInt32(int64_t{kMaxCoordinate} - dy)};
+}
+
+bool LiesWithin(const TRect& inner, const TRect& outer) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
+}  // namespace
+
+TRegion::TPixmanRegion* TRegion::Native() {
+  static_assert(sizeof(TPixmanRegion) <= sizeof(FStorage) && alignof(TPixmanRegion) <= alignof(void*),
+                "the region record must fit the storage reserved for it in the header");
+  return std::launder(reinterpret_cast<TPixmanRegion*>(FStorage));
+}
+
+const TRegion::TPixmanRegion* TRegion::Native() const {
+  return std::launder(reinterpret_cast<const TPixmanRegion*>(FStorage));
+}
+
+TRegion::TRegion() { pixman_region32_init(&(new (FStorage) TPixmanRegion)->Region); }
+
+TRegion::TRegion(const TRect& rect) { InitFromRect(&(new (FStorage) TPixmanRegion)->Region, rect); }
+
+TRegion::TRegion(std::span<const TRect> rects) {
+  pixman_region32_t* region = &(new (FStorage) TPixmanRegion)->Region;
+  std::vector<pixman_box32_t> boxes;
+  boxes.reserve(rects.size());
+  for (const TRect& rect : rects) {
+    if (!IsRectEmpty(rect)) boxes.push_back(ToBox(rect));
+  }
+  CheckAllocated(region, pixman_region32_init_rects(region, boxes.data(), static_cast<int>(boxes.size())));
+}
+
+TRegion::TRegion(const TRegion& other) : TRegion() {
+  CheckAllocated(&Native()->Region, pixman_region32_copy(&Native()->Region, &other.Native()->Region));
+}
+
+// The record holds no pointer into itself, so its bytes can move to another object as they are; the
+// source is then re-initialised as empty, which allocates nothing.
+TRegion::TRegion(TRegion&& other) noexcept {
+  std::memcpy(FStorage, other.FStorage, sizeof(FStorage));
+  pixman_region32_init(&other.Native()->Region);
+}
+
+TRegion& TRegion::operator=(const TRegion& other) {
+  CheckAllocated(&Native()->Region, pixman_region32_copy(&Native()->Region, &other.Native()->Region));
+  return *this;
+}
+
+TRegion& TRegion::operator=(TRegion&& other) noexcept {
+  if (this != &other) {
+    pixman_region32_fini(&Native()->Region);
+    std::memcpy(FStorage, other.FStorage, sizeof(FStorage));
+    pixman_region32_init(&other.Native()->Region);
+  }
+  return *this;
+}
+
+TRegion::~TRegion() { pixman_region32_fini(&Native()->Region); }
+
+TRegionKind TRegion::Combine(const TRegion& source1, const TRegion& source2, TCombineMode mode) {
+  pixman_region32_t* target = &Native()->Region;
+  CheckAllocated(target, CombineInto(target, &source1.Native()->Region, &source2.Native()->Region, mode));
+  return Settle(target);
+}
+
+// The library's own move lets coordinates wrap around at the 32-bit limits, turning a rectangle near an
+// edge inside out; the pixels that would leave the range are cut off first, so the move cannot overflow.
+TRegionKind TRegion::Offset(int32_t dx, int32_t dy) {
+  const TRect surviving = SurvivingRect(dx, dy);
+  if (!LiesWithin(BoundingBox(), surviving)) Combine(*this, TRegion(surviving), cmAnd);
+  pixman_region32_translate(&Native()->Region, dx, dy);
+  return Settle(&Native()->Region);
+}
+
+TRegionKind TRegion::Kind() const { return KindOf(&Native()->Region); }
+
+bool TRegion::IsEmpty() const { return !pixman_region32_not_empty(&Native()->Region); }
+
+TRect TRegion::BoundingBox() const { return ToRect(*pixman_region32_extents(&Native()->Region)); }
+
+std::vector<TRect> TRegion::Rects() const {
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&Native()->Region, &count);
+  std::vector<TRect> rects;
+  rects.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) rects.push_back(ToRect(boxes[i]));
+  return rects;
+}
+
+bool TRegion::Contains(TPoint point) const {
+  return pixman_region32_contains_point(&Native()->Region, point.X, point.Y, nullptr);
+}
+
+// The library reports an empty rectangle within the region's bounds as lying inside it, so empty
+// rectangles are settled here: they share no pixel with anything and are inside everything.
+bool TRegion::Intersects(const TRect& rect) const {
+  if (IsRectEmpty(rect)) return false;
+  pixman_box32_t box = ToBox(rect);
+  return pixman_region32_contains_rectangle(&Native()->Region, &box) != PIXMAN_REGION_OUT;
+}
+
+bool TRegion::ContainsRect(const TRect& rect) const {
+  if (IsRectEmpty(rect)) return true;
+  pixman_box32_t box = ToBox(rect);
+  return pixman_region32_contains_rectangle(&Native()->Region, &box) == PIXMAN_REGION_IN;
+}
+
+bool TRegion::operator==(const TRegion& other) const {
+  return pixman_region32_equal(&Native()->Region, &other.Native()->Region);
+}
+
+}  // namespace Platform

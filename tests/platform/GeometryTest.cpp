@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "platform/core/Geometry.h"
+#include "tests/platform/GeometryPrint.h"
+
+namespace {
+
+using namespace Platform;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+// What an invalidation of "everything" passes.
+constexpr TRect kEverything{-2147483647, -2147483647, 2147483647, 2147483647};
+
+struct TPairCase {
+  const char* Name;
+  TRect A, B, Expected;
+};
+
+TEST(RectOperations, IntersectionKeepsTheCommonPixelsAndZeroesEmptyResults) {
+  const TPairCase cases[] = {
+      {"overlap", {0, 0, 10, 10}, {5, 3, 15, 8}, {5, 3, 10, 8}},
+      {"containment", {0, 0, 10, 10}, {2, 2, 4, 4}, {2, 2, 4, 4}},
+      {"edges touch", {0, 0, 10, 10}, {10, 0, 20, 10}, {}},
+      {"disjoint", {0, 0, 10, 10}, {20, 20, 30, 30}, {}},
+      {"empty input", {0, 0, 10, 10}, {3, 3, 3, 8}, {}},
+      {"inverted input", {0, 0, 10, 10}, {8, 8, 2, 2}, {}},
+      {"everything", kEverything, {-5, 7, 40, 9}, {-5, 7, 40, 9}},
+  };
+  for (const TPairCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(IntersectRect(c.A, c.B), c.Expected);
+    EXPECT_EQ(IntersectRect(c.B, c.A), c.Expected);
+  }
+}
+
+TEST(RectOperations, UnionIgnoresEmptyInputs) {
+  const TPairCase cases[] = {
+      {"disjoint", {0, 0, 2, 2}, {5, 6, 7, 8}, {0, 0, 7, 8}},
+      {"containment", {0, 0, 10, 10}, {2, 2, 4, 4}, {0, 0, 10, 10}},
+      {"empty far away", {0, 0, 2, 2}, {-100, -100, -100, 50}, {0, 0, 2, 2}},
+      {"inverted far away", {0, 0, 2, 2}, {100, 100, 50, 50}, {0, 0, 2, 2}},
+      {"children's extents start", {kMax, kMax, 0, 0}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {"both empty", {4, 4, 4, 9}, {1, 1, 0, 0}, {}},
+  };
+  for (const TPairCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(UnionRect(c.A, c.B), c.Expected);
+    EXPECT_EQ(UnionRect(c.B, c.A), c.Expected);
+  }
+}
+
+TEST(RectOperations, PointsOnTheRightAndBottomEdgesAreOutside) {
+  struct TCase {
+    TRect Rect;
+    TPoint Point;
+    bool Inside;
+  };
+  const TCase cases[] = {
+      {{0, 0, 10, 5}, {0, 0}, true},
+      {{0, 0, 10, 5}, {9, 4}, true},
+      {{0, 0, 10, 5}, {10, 4}, false},
+      {{0, 0, 10, 5}, {9, 5}, false},
+      {{0, 0, 10, 5}, {-1, 2}, false},
+      {{0, 0, 10, 5}, {3, -1}, false},
+      {{4, 4, 4, 9}, {4, 5}, false},
+      {{kMin, kMin, kMax, kMax}, {kMin, kMin}, true},
+      {{kMin, kMin, kMax, kMax}, {kMax, 0}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Rect) + " " + testing::PrintToString(c.Point));
+    EXPECT_EQ(PtInRect(c.Rect, c.Point), c.Inside);
+  }
+}
+
+TEST(RectOperations, MovingAndGrowingStopAtTheCoordinateLimits) {
+  struct TCase {
+    const char* Name;
+    TRect Rect;
+    int32_t DX, DY;
+    TRect Offset, Inflated;
+  };
+  const TCase cases[] = {
+      {"ordinary", {0, 0, 10, 10}, 3, -2, {3, -2, 13, 8}, {-3, 2, 13, 8}},
+      {"shrink past itself", {0, 0, 10, 10}, -6, 0, {-6, 0, 4, 10}, {6, 0, 4, 10}},
+      {"near the top", {kMax - 4, 0, kMax - 1, 1}, 10, 0, {kMax, 0, kMax, 1}, {kMax - 14, 0, kMax, 1}},
+      {"near the bottom", {kMin + 1, 0, kMin + 4, 1}, -10, 0, {kMin, 0, kMin, 1}, {kMin + 11, 0, kMin, 1}},
+      {"everything", kEverything, 1, -1, {-2147483646, kMin, kMax, 2147483646}, {kMin, -2147483646, kMax, 2147483646}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(OffsetRect(c.Rect, c.DX, c.DY), c.Offset);
+    EXPECT_EQ(InflateRect(c.Rect, c.DX, c.DY), c.Inflated);
+  }
+}
+
+TEST(RectOperations, SizesAndOrigins) {
+  EXPECT_EQ(TRect::FromSize({-3, 4}, {10, 20}), (TRect{-3, 4, 7, 24}));
+  EXPECT_EQ(TRect::FromSize({kMax - 1, 0}, {5, 1}), (TRect{kMax - 1, 0, kMax, 1}));
+  EXPECT_EQ((TRect{-3, 4, 7, 24}).TopLeft(), (TPoint{-3, 4}));
+
+  struct TCase {
+    TRect Rect;
+    int32_t Width, Height;
+  };
+  const TCase cases[] = {{{-3, 4, 7, 24}, 10, 20}, {{5, 5, 2, 1}, -3, -4}, {kEverything, kMax, kMax}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Rect));
+    EXPECT_EQ(c.Rect.Width(), c.Width);
+    EXPECT_EQ(c.Rect.Height(), c.Height);
+    EXPECT_EQ(IsRectEmpty(c.Rect), c.Width <= 0 || c.Height <= 0);
+  }
+}
+
+// Small rectangles, empty and inverted ones included, checked pixel by pixel against what the set
+// operations mean: the intersection holds the pixels of both, the union is the tightest rectangle around
+// the pixels of either.
+TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
+  constexpr int32_t kLow = -2, kHigh = 12;
+  std::mt19937 random(20240611);
+  const auto coordinate = [&] { return kLow + static_cast<int32_t>(random() % (kHigh - kLow + 1)); };
+  const auto randomRect = [&] { return TRect{coordinate(), coordinate(), coordinate(), coordinate()}; };
+  for (int round = 0; round < 2000; ++round) {
+    const TRect a = randomRect(), b = randomRect();
+    const TRect both = IntersectRect(a, b), either = UnionRect(a, b);
+    bool anyInA = false, anyInB = false;
+    TRect tightest{kMax, kMax, kMin, kMin};
+    for (int32_t y = kLow; y <= kHigh; ++y) {
+      for (int32_t x = kLow; x <= kHigh; ++x) {
+        const bool inA = PtInRect(a, {x, y}), inB = PtInRect(b, {x, y});
+        ASSERT_EQ(PtInRect(both, {x, y}), inA && inB) << testing::PrintToString(a) << testing::PrintToString(b);
+        anyInA |= inA;
+        anyInB |= inB;
+        if (inA || inB)
+          tightest = {std::min(tightest.Left, x), std::min(tightest.Top, y), std::max(tightest.Right, x + 1),
+                      std::max(tightest.Bottom, y + 1)};
+      }
+    }
+    ASSERT_EQ(IsRectEmpty(a), !anyInA) << testing::PrintToString(a);
+    ASSERT_EQ(either, anyInA || anyInB ? tightest : TRect{}) << testing::PrintToString(a) << testing::PrintToString(b);
+  }
+}
+
+}  // namespace
