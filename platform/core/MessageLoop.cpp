@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/DeviceContexts.h"
+#include "platform/core/Painting.h"
+#include "platform/core/PlatformState.h"
+
 namespace Platform {
 namespace {
 
@@ -29,7 +33,72 @@ void RunIdleHandlers() {
     if (IsRegistered(entry)) entry.Handler(entry.Context);
 }
 
+// The procedure is read before the call and nothing of the record is touched after it: the procedure
+// may destroy its own window.
+int64_t Deliver(TMessage& message) {
+  const TWindowRecord* window = FindWindowRecord(message.Window);
+  if (!window) return 0;
+  if (window->Procedure) {
+    window->Procedure(window->Context, message);
+  } else {
+    DefaultWindowProcedure(message);
+  }
+  return message.Result;
+}
+
+void DeliverQueued(TPlatformState& state) {
+  while (!state.Queue.empty()) {
+    TMessage message = state.Queue.front();
+    state.Queue.pop_front();
+    if (message.Id == msgTimer) MarkTimerDelivered(state, message);
+    Deliver(message);
+  }
+}
+
+// One paint per window and call of ProcessMessages: the list remembers who had theirs.
+bool PaintNextWindow(std::vector<TWindowHandle>& painted) {
+  const TWindowHandle window = NextWindowToPaint(painted);
+  if (!window) return false;
+  painted.push_back(window);
+  SendWindowMessage(window, msgPaint);
+  return true;
+}
+
+void EraseWithBackground(TMessage& message) {
+  const TWindowRecord* window = FindWindowRecord(message.Window);
+  TDeviceContext* dc = TDeviceContext::FromHandle(message.WParam);
+  if (!window || !dc || window->BackgroundColor < 0) return;
+  dc->FillSolidRect(dc->ClipBox(), window->BackgroundColor);
+  message.Result = 1;
+}
+
 }  // namespace
+
+int64_t SendWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam) {
+  TMessage message{window, id, wParam, lParam, 0};
+  return Deliver(message);
+}
+
+bool PostWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam) {
+  if (!FindWindowRecord(window)) return false;
+  RequireState().Queue.push_back({window, id, wParam, lParam, 0});
+  return true;
+}
+
+void DefaultWindowProcedure(TMessage& message) {
+  switch (message.Id) {
+    case msgPaint: {
+      TPaintSession paint = BeginWindowPaint(message.Window);
+      EndWindowPaint(message.Window, paint);
+      break;
+    }
+    case msgEraseBackground:
+      EraseWithBackground(message);
+      break;
+    default:
+      break;
+  }
+}
 
 void AddIdleHandler(TIdleHandler handler, void* context) {
   const TIdleEntry entry{handler, context};
@@ -41,6 +110,22 @@ void RemoveIdleHandler(TIdleHandler handler, void* context) {
   handlers.erase(std::remove(handlers.begin(), handlers.end(), TIdleEntry{handler, context}), handlers.end());
 }
 
-void ProcessMessages() { RunIdleHandlers(); }
+// Posted messages come first; paints only when the queue is empty, so that a burst of changes is painted
+// once; timers after paints. A procedure may stop the platform; the loop then only idles.
+void ProcessMessages() {
+  std::vector<TWindowHandle> painted;
+  bool frameDone = false;
+  while (TPlatformState* state = RunningState()) {
+    state->Backend->CollectEvents();
+    DeliverQueued(*state);
+    if (!RunningState() || PaintNextWindow(painted)) continue;
+    PostDueTimers(*state);
+    if (!state->Queue.empty()) continue;
+    if (frameDone) break;
+    frameDone = true;
+    RunFrameTick(*state);
+  }
+  RunIdleHandlers();
+}
 
 }  // namespace Platform

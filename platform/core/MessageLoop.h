@@ -1,11 +1,27 @@
 #pragma once
 
+#include <cstdint>
+
+#include "platform/core/Messages.h"
 #include "platform/core/PlatformApi.h"
 
-// The GUI thread's message loop. Idle handlers get their turn whenever the loop finds nothing to deliver;
-// modules register them once (the class library's application object does) and remove them before they
-// unload. Everything here runs on the GUI thread and is not locked.
+// The GUI thread's message loop. Messages are sent (a direct call of the target's procedure) or posted
+// (queued, first in first out, and delivered by ProcessMessages). When the queue is empty the loop makes
+// the messages nobody posts: paints for windows with something to repaint, then timers that are due; then
+// the display-frame tick runs, and once everything is delivered the idle handlers get their turn.
+//
+// Idle handlers are registered once by a module (the class library's application object does) and removed
+// before it unloads; they live apart from the platform's start and stop, so a module may register one
+// before anybody starts the platform. Everything here runs on the GUI thread and is not locked.
 namespace Platform {
+
+// Calls the window's procedure at once and returns its result; 0 for a handle that is not a window.
+PLATFORM_API int64_t SendWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam = 0, int64_t lParam = 0);
+// Queues the message; false (nothing queued) for a handle that is not a window.
+PLATFORM_API bool PostWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam = 0, int64_t lParam = 0);
+// What a window does with a message its procedure leaves alone: a paint validates the update region, an
+// erase fills with the window's background colour when it has one; everything else answers 0.
+PLATFORM_API void DefaultWindowProcedure(TMessage& message);
 
 using TIdleHandler = void (*)(void* context);
 
@@ -14,6 +30,10 @@ PLATFORM_API void RemoveIdleHandler(TIdleHandler handler, void* context);
 
 // Delivers what is waiting; with nothing left to deliver, runs every idle handler once, in the order of
 // registration. A handler may add or remove handlers, itself included, while it runs.
+//
+// In one call a window gets at most one synthesised paint and a timer at most one tick, so a procedure
+// that never validates cannot keep the loop spinning. Without a started platform there is nothing to
+// deliver and only the idle handlers run.
 PLATFORM_API void ProcessMessages();
 
 }  // namespace Platform

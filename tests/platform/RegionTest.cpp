@@ -14,12 +14,6 @@
 #include "platform/core/Regions.h"
 #include "tests/platform/GeometryPrint.h"
 
-namespace Platform {
-
-void PrintTo(const TRegion& region, std::ostream* out) { *out << testing::PrintToString(region.Rects()); }
-
-}  // namespace Platform
-
 namespace {
 
 using namespace Platform;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Backend.h"
+#include "platform/core/PlatformApi.h"
+
+// The back end without a display: the screen is memory, the clock moves only when told, message boxes
+// are answered at once and written down, debug output is kept. The same steps therefore always give the
+// same messages and pixels, which is what tests and pictures need.
+namespace Platform::Headless {
+
+struct TRecordedMessageBox {
+  std::u16string Text;
+  std::u16string Caption;
+  TMessageBoxButtons Buttons = mbOk;
+};
+
+class PLATFORM_API THeadlessBackend : public TBackend {
+ public:
+  // A screen of 1920 x 1080 pixels at 96 pixels per inch, all pixels 0, the clock at 0.
+  THeadlessBackend();
+
+  uint64_t ClockMilliseconds() const override { return FClock; }
+  TSize ScreenSize() const override { return FScreenSize; }
+  int32_t ScreenPixelsPerInch() const override { return FPixelsPerInch; }
+  TPixelView ScreenPixels() override;
+  void PresentPixels(const TRect& changed) override;
+  TMessageBoxResult ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                                   TMessageBoxButtons buttons) override;
+  void WriteDebugOutput(const std::u16string& text) override;
+  void CollectEvents() override {}
+
+  // Only ever forwards; due timers and frames are delivered by the next ProcessMessages.
+  void AdvanceClock(uint64_t milliseconds) { FClock += milliseconds; }
+
+  // A new size clears the screen's pixels.
+  void SetScreenSize(TSize size);
+  void SetScreenPixelsPerInch(int32_t pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+  // (x, y) must lie on the screen.
+  uint32_t ScreenPixel(int32_t x, int32_t y) const { return FPixels[size_t(y) * size_t(FScreenSize.Width) + x]; }
+
+  // The union of everything presented since the last call, then nothing.
+  TRect TakePresentedArea();
+
+  // Message boxes are answered with this (by default the first button: Ok or Yes).
+  void SetMessageBoxAnswer(TMessageBoxResult answer) { FAnswer = answer; }
+  const std::vector<TRecordedMessageBox>& MessageBoxes() const { return FMessageBoxes; }
+
+  const std::vector<std::u16string>& DebugOutput() const { return FDebugOutput; }
+  // Whether debug output also goes to standard error (it does unless a test silences it).
+  void SetDebugEcho(bool echo) { FDebugEcho = echo; }
+
+ private:
+  uint64_t FClock = 0;
+  TSize FScreenSize;
+  int32_t FPixelsPerInch = 96;
+  std::vector<uint32_t> FPixels;
+  TRect FPresented;
+  TMessageBoxResult FAnswer = mrNone;
+  std::vector<TRecordedMessageBox> FMessageBoxes;
+  std::vector<std::u16string> FDebugOutput;
+  bool FDebugEcho = true;
+};
+
+}  // namespace Platform::Headless

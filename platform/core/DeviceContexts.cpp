@@ -1,0 +1,235 @@
+#include "platform/core/DeviceContexts.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/PlatformState.h"
+
+namespace Platform {
+namespace {
+
+// Contexts that exist, so that a handle read from a message parameter can be checked before use.
+std::unordered_set<const TDeviceContext*>& LiveContexts() {
+  static std::unordered_set<const TDeviceContext*> contexts;
+  return contexts;
+}
+
+uint32_t OpaquePixel(int32_t color) {
+  const auto bgr = static_cast<uint32_t>(color);
+  return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+uint32_t DivideBy255(uint32_t value) { return (value + 127) / 255; }
+
+uint32_t ScaleChannels(uint32_t pixel, uint32_t alpha) {
+  uint32_t scaled = 0;
+  for (int shift = 0; shift < 32; shift += 8) scaled |= DivideBy255(((pixel >> shift) & 0xFF) * alpha) << shift;
+  return scaled;
+}
+
+// Premultiplied source over destination: d := s + d * (255 - coverage) / 255, per byte.
+uint32_t Over(uint32_t source, uint32_t destination, uint32_t coverage) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t channel =
+        ((source >> shift) & 0xFF) + DivideBy255(((destination >> shift) & 0xFF) * (255 - coverage));
+    result |= std::min(channel, 255u) << shift;
+  }
+  return result;
+}
+
+// The source pixel under the centre of destination pixel `index` when `sourceLength` pixels are spread
+// over `destinationLength`.
+int32_t SourceIndex(int32_t index, int32_t destinationLength, int32_t sourceLength) {
+  return static_cast<int32_t>((int64_t{2} * index + 1) * sourceLength / (int64_t{2} * destinationLength));
+}
+
+}  // namespace
+
+TDeviceContext::TDeviceContext(TWindowHandle window, const TPixelView& pixels, TPoint deviceOrigin,
+                               TRegion systemRegion)
+    : FWindow(window), FPixels(pixels), FDeviceOrigin(deviceOrigin), FSystemRegion(std::move(systemRegion)) {
+  LiveContexts().insert(this);
+}
+
+TDeviceContext::~TDeviceContext() { LiveContexts().erase(this); }
+
+std::unique_ptr<TDeviceContext> TDeviceContext::ForWindow(TWindowHandle window, bool wholeWindow) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  if (!record) return nullptr;
+  const TPoint origin = wholeWindow ? ScreenRectOf(*record).TopLeft() : ClientOriginOnScreen(*record);
+  return std::unique_ptr<TDeviceContext>(
+      new TDeviceContext(window, {}, origin, VisibleScreenRegion(*record, wholeWindow)));
+}
+
+std::unique_ptr<TDeviceContext> TDeviceContext::ForWindowArea(TWindowHandle window, const TRegion& systemRegion) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  if (!record) return nullptr;
+  return std::unique_ptr<TDeviceContext>(new TDeviceContext(window, {}, ClientOriginOnScreen(*record), systemRegion));
+}
+
+std::unique_ptr<TDeviceContext> TDeviceContext::ForPixels(const TPixelView& pixels) {
+  return std::unique_ptr<TDeviceContext>(new TDeviceContext(0, pixels, {}, TRegion(pixels.Bounds())));
+}
+
+TDeviceContext* TDeviceContext::FromHandle(intptr_t handle) {
+  auto* context = reinterpret_cast<TDeviceContext*>(handle);
+  return LiveContexts().contains(context) ? context : nullptr;
+}
+
+TPoint TDeviceContext::SetWindowOrigin(TPoint origin) { return std::exchange(FWindowOrigin, origin); }
+
+TRegionKind TDeviceContext::SelectClipRegion(const TRegion* region) {
+  FHasClipRegion = region != nullptr;
+  FClipRegion = region ? *region : TRegion();
+  return DrawableRegion().Kind();
+}
+
+TRegion TDeviceContext::ClipBase() const {
+  if (FHasClipRegion) return FClipRegion;
+  TRegion base = FSystemRegion;
+  base.Offset(-FDeviceOrigin.X, -FDeviceOrigin.Y);
+  return base;
+}
+
+TRegionKind TDeviceContext::IntersectClipRect(const TRect& rect) {
+  FClipRegion.Combine(ClipBase(), TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmAnd);
+  FHasClipRegion = true;
+  return DrawableRegion().Kind();
+}
+
+TRegionKind TDeviceContext::ExcludeClipRect(const TRect& rect) {
+  FClipRegion.Combine(ClipBase(), TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmDiff);
+  FHasClipRegion = true;
+  return DrawableRegion().Kind();
+}
+
+bool TDeviceContext::ReadClipRegion(TRegion& region) const {
+  region = FHasClipRegion ? FClipRegion : TRegion();
+  return FHasClipRegion;
+}
+
+void TDeviceContext::ReadSystemRegion(TRegion& region) const { region = FSystemRegion; }
+
+TRect TDeviceContext::ClipBox() const {
+  const TRect box = DrawableRegion().BoundingBox();
+  if (IsRectEmpty(box)) return {};
+  return OffsetRect(box, FWindowOrigin.X - FDeviceOrigin.X, FWindowOrigin.Y - FDeviceOrigin.Y);
+}
+
+TPixelView TDeviceContext::Surface() const {
+  if (!FWindow) return FPixels;
+  TPlatformState* state = RunningState();
+  return state ? state->Backend->ScreenPixels() : TPixelView{};
+}
+
+TRegion TDeviceContext::DrawableRegion() const {
+  TRegion region = FSystemRegion;
+  if (FHasClipRegion) {
+    TRegion clip = FClipRegion;
+    clip.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
+    region.Combine(region, clip, cmAnd);
+  }
+  region.Combine(region, TRegion(Surface().Bounds()), cmAnd);
+  return region;
+}
+
+TPoint TDeviceContext::LogicalToSurface(TPoint point) const {
+  return {point.X - FWindowOrigin.X + FDeviceOrigin.X, point.Y - FWindowOrigin.Y + FDeviceOrigin.Y};
+}
+
+TRect TDeviceContext::LogicalToSurface(const TRect& rect) const {
+  const TPoint shift = LogicalToSurface(TPoint{});
+  return OffsetRect(rect, shift.X, shift.Y);
+}
+
+void TDeviceContext::Present(const TRect& surfaceRect) const {
+  TPlatformState* state = RunningState();
+  if (FWindow && state && !IsRectEmpty(surfaceRect)) state->Backend->PresentPixels(surfaceRect);
+}
+
+void TDeviceContext::FillSolidRect(const TRect& rect, int32_t color) {
+  const TPixelView surface = Surface();
+  const uint32_t pixel = OpaquePixel(color);
+  TRegion area(LogicalToSurface(rect));
+  area.Combine(area, DrawableRegion(), cmAnd);
+  for (const TRect& piece : area.Rects())
+    for (int32_t y = piece.Top; y < piece.Bottom; ++y) std::fill_n(surface.Row(y) + piece.Left, piece.Width(), pixel);
+  Present(area.BoundingBox());
+}
+
+void TDeviceContext::FrameSolidRect(const TRect& rect, int32_t color) {
+  if (IsRectEmpty(rect)) return;
+  const int32_t inner = std::min(rect.Bottom - 1, rect.Top + 1);
+  FillSolidRect({rect.Left, rect.Top, rect.Right, rect.Top + 1}, color);
+  FillSolidRect({rect.Left, rect.Bottom - 1, rect.Right, rect.Bottom}, color);
+  FillSolidRect({rect.Left, inner, rect.Left + 1, rect.Bottom - 1}, color);
+  FillSolidRect({rect.Right - 1, inner, rect.Right, rect.Bottom - 1}, color);
+}
+
+// Every transfer comes here: each destination pixel inside the drawable region, whose source pixel (by
+// centre sampling) lies in the source surface, becomes rule(source pixel, destination pixel). Sources are
+// read into a buffer first, so a context may transfer onto itself.
+template <typename TPixelRule>
+void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect,
+                                    TPixelRule rule) {
+  if (IsRectEmpty(destination) || IsRectEmpty(sourceRect)) return;
+  const TPixelView target = Surface();
+  const TPixelView from = source.Surface();
+  const TRect surfaceDestination = LogicalToSurface(destination);
+  const TRect surfaceSource = source.LogicalToSurface(sourceRect);
+  TRegion area(surfaceDestination);
+  area.Combine(area, DrawableRegion(), cmAnd);
+  struct TWrite {
+    uint32_t* Pixel;
+    uint32_t Value;
+  };
+  std::vector<TWrite> writes;
+  for (const TRect& piece : area.Rects()) {
+    for (int32_t y = piece.Top; y < piece.Bottom; ++y) {
+      const int32_t sy =
+          surfaceSource.Top + SourceIndex(y - surfaceDestination.Top, destination.Height(), sourceRect.Height());
+      if (sy < 0 || sy >= from.Height) continue;
+      for (int32_t x = piece.Left; x < piece.Right; ++x) {
+        const int32_t sx =
+            surfaceSource.Left + SourceIndex(x - surfaceDestination.Left, destination.Width(), sourceRect.Width());
+        if (sx < 0 || sx >= from.Width) continue;
+        uint32_t* pixel = target.Row(y) + x;
+        writes.push_back({pixel, rule(from.Row(sy)[sx], *pixel)});
+      }
+    }
+  }
+  for (const TWrite& write : writes) *write.Pixel = write.Value;
+  Present(area.BoundingBox());
+}
+
+void TDeviceContext::TransferBlock(TPoint destination, TSize size, const TDeviceContext& source, TPoint sourcePoint) {
+  TransferPixels(TRect::FromSize(destination, size), source, TRect::FromSize(sourcePoint, size),
+                 [](uint32_t from, uint32_t) { return from; });
+}
+
+void TDeviceContext::TransferStretched(const TRect& destination, const TDeviceContext& source,
+                                       const TRect& sourceRect) {
+  TransferPixels(destination, source, sourceRect, [](uint32_t from, uint32_t) { return from; });
+}
+
+void TDeviceContext::TransferBlended(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect,
+                                     uint8_t constantAlpha, bool perPixelAlpha) {
+  if (constantAlpha == 0) return;
+  TransferPixels(destination, source, sourceRect, [=](uint32_t from, uint32_t to) {
+    const uint32_t scaled = ScaleChannels(from, constantAlpha);
+    return Over(scaled, to, perPixelAlpha ? scaled >> 24 : constantAlpha);
+  });
+}
+
+TDCStateSaver::TDCStateSaver(TDeviceContext& dc)
+    : FDC(dc), FWindowOrigin(dc.WindowOrigin()), FHadClipRegion(dc.ReadClipRegion(FClipRegion)) {}
+
+TDCStateSaver::~TDCStateSaver() {
+  FDC.SetWindowOrigin(FWindowOrigin);
+  FDC.SelectClipRegion(FHadClipRegion ? &FClipRegion : nullptr);
+}
+
+}  // namespace Platform

@@ -1,0 +1,259 @@
+#include "platform/core/Painting.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/MessageLoop.h"
+#include "platform/core/PlatformState.h"
+
+namespace Platform {
+namespace {
+
+TRect ScreenRect(TSize size) { return {0, 0, size.Width, size.Height}; }
+
+// Takes away the visible siblings in front of `window` among `siblings`.
+void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& siblings, TWindowHandle window) {
+  for (TWindowHandle sibling : siblings) {
+    if (sibling == window) return;
+    const TWindowRecord* record = FindWindowRecord(sibling);
+    if (record->Style & wsVisible) region.Combine(region, TRegion(ScreenRectOf(*record)), cmDiff);
+  }
+}
+
+// The screen rectangle, cut to the screen and to what the window's ancestors let it show.
+TRegion WithinAncestors(const TWindowRecord& window, const TRect& screenRect) {
+  TRegion region(IntersectRect(screenRect, ScreenRect(RequireState().Backend->ScreenSize())));
+  const TWindowRecord* node = &window;
+  while (const TWindowRecord* parent = FindWindowRecord(node->Parent)) {
+    region.Combine(region, TRegion(ClientScreenRectOf(*parent)), cmAnd);
+    RemoveSiblingsInFront(region, parent->Children, node->Handle);
+    node = parent;
+  }
+  RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle);
+  return region;
+}
+
+void RemoveVisibleChildren(TRegion& region, const TWindowRecord& window) {
+  for (TWindowHandle child : window.Children) {
+    const TWindowRecord* record = FindWindowRecord(child);
+    if (record->Style & wsVisible) region.Combine(region, TRegion(ScreenRectOf(*record)), cmDiff);
+  }
+}
+
+bool IncludesChildren(const TWindowRecord& window, uint32_t flags) {
+  if (flags & rfAllChildren) return true;
+  return !(flags & rfNoChildren) && !(window.Style & wsClipChildren);
+}
+
+TRegion AreaOf(const TWindowRecord& window, const TRect* rect, const TRegion* region) {
+  if (rect) return TRegion(*rect);
+  if (region) return *region;
+  return TRegion(ClientRectOf(window));
+}
+
+void PaintSubtreeNow(TWindowRecord& window, bool withChildren) {
+  std::vector<TWindowHandle> handles;
+  if (withChildren) {
+    for (const TWindowRecord* member : WindowSubtree(window)) handles.push_back(member->Handle);
+  } else {
+    handles.push_back(window.Handle);
+  }
+  for (TWindowHandle handle : handles) PaintWindowNow(handle);
+}
+
+void CopyPixelsOut(const TPixelView& screen, const TRect& rect, std::vector<uint32_t>& buffer) {
+  for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+    const uint32_t* row = screen.Row(y);
+    buffer.insert(buffer.end(), row + rect.Left, row + rect.Right);
+  }
+}
+
+}  // namespace
+
+TRegion OccupiedScreenRegion(const TWindowRecord& window) {
+  if (!IsShowing(window)) return {};
+  return WithinAncestors(window, ScreenRectOf(window));
+}
+
+TRegion VisibleScreenRegion(const TWindowRecord& window, bool wholeWindow) {
+  if (!IsShowing(window)) return {};
+  TRegion region = WithinAncestors(window, wholeWindow ? ScreenRectOf(window) : ClientScreenRectOf(window));
+  if (window.Style & wsClipChildren) RemoveVisibleChildren(region, window);
+  return region;
+}
+
+void ChangeUpdateRegion(TWindowRecord& window, const TRegion& region, uint32_t flags) {
+  TRegion area = region;
+  area.Combine(area, TRegion(ClientRectOf(window)), cmAnd);
+  if (flags & rfInvalidate) {
+    if (!area.IsEmpty()) {
+      window.UpdateRegion.Combine(window.UpdateRegion, area, cmOr);
+      window.ErasePending = window.ErasePending || (flags & rfErase);
+    }
+  } else if (flags & rfValidate) {
+    window.UpdateRegion.Combine(window.UpdateRegion, area, cmDiff);
+    if (window.UpdateRegion.IsEmpty()) window.ErasePending = false;
+  }
+  if (!IncludesChildren(window, flags)) return;
+  for (TWindowHandle handle : window.Children) {
+    TWindowRecord& child = *FindWindowRecord(handle);
+    if (!(child.Style & wsVisible)) continue;
+    TRegion childArea = region;
+    childArea.Offset(-(child.Bounds.Left + child.ClientArea.Left), -(child.Bounds.Top + child.ClientArea.Top));
+    ChangeUpdateRegion(child, childArea, flags);
+  }
+}
+
+void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
+  if (screenRegion.IsEmpty()) return;
+  constexpr uint32_t kFlags = rfInvalidate | rfErase | rfAllChildren;
+  if (TWindowRecord* window = FindWindowRecord(parent)) {
+    TRegion area = screenRegion;
+    const TPoint origin = ClientOriginOnScreen(*window);
+    area.Offset(-origin.X, -origin.Y);
+    ChangeUpdateRegion(*window, area, kFlags);
+    return;
+  }
+  for (TWindowHandle handle : RequireState().TopLevel) {
+    TWindowRecord& window = *FindWindowRecord(handle);
+    if (!(window.Style & wsVisible)) continue;
+    TRegion area = screenRegion;
+    const TPoint origin = ClientOriginOnScreen(window);
+    area.Offset(-origin.X, -origin.Y);
+    ChangeUpdateRegion(window, area, kFlags);
+  }
+}
+
+TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
+  for (TWindowHandle top : RequireState().TopLevel) {
+    for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top))) {
+      if (window->UpdateRegion.IsEmpty() || !IsShowing(*window)) continue;
+      if (std::find(painted.begin(), painted.end(), window->Handle) == painted.end()) return window->Handle;
+    }
+  }
+  return 0;
+}
+
+void MoveScreenPixels(const std::vector<TPixelMove>& moves) {
+  TBackend& backend = *RequireState().Backend;
+  const TPixelView screen = backend.ScreenPixels();
+  const TRegion onScreen(screen.Bounds());
+  std::vector<std::vector<TRect>> pieces;
+  std::vector<uint32_t> buffer;
+  for (const TPixelMove& move : moves) {
+    TRegion destination = move.Destination;
+    TRegion source = destination;
+    source.Offset(-move.Delta.X, -move.Delta.Y);
+    source.Combine(source, onScreen, cmAnd);
+    source.Offset(move.Delta.X, move.Delta.Y);
+    destination.Combine(destination, source, cmAnd);
+    destination.Combine(destination, onScreen, cmAnd);
+    pieces.push_back(destination.Rects());
+    for (const TRect& rect : pieces.back())
+      CopyPixelsOut(screen, OffsetRect(rect, -move.Delta.X, -move.Delta.Y), buffer);
+  }
+  size_t next = 0;
+  TRect changed;
+  for (const std::vector<TRect>& rects : pieces) {
+    for (const TRect& rect : rects) {
+      for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+        std::copy_n(buffer.begin() + static_cast<ptrdiff_t>(next), rect.Width(), screen.Row(y) + rect.Left);
+        next += static_cast<size_t>(rect.Width());
+      }
+      changed = UnionRect(changed, rect);
+    }
+  }
+  if (!IsRectEmpty(changed)) backend.PresentPixels(changed);
+}
+
+bool RedrawWindowArea(TWindowHandle handle, const TRect* rect, const TRegion* region, uint32_t flags) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  if (flags & (rfInvalidate | rfValidate)) ChangeUpdateRegion(*window, AreaOf(*window, rect, region), flags);
+  if (flags & rfUpdateNow) PaintSubtreeNow(*window, flags & rfAllChildren);
+  return true;
+}
+
+bool InvalidateWindowRect(TWindowHandle window, const TRect* rect, bool erase) {
+  return RedrawWindowArea(window, rect, nullptr, rfInvalidate | (erase ? uint32_t{rfErase} : 0u));
+}
+
+bool InvalidateWindowRegion(TWindowHandle window, const TRegion& region, bool erase) {
+  return RedrawWindowArea(window, nullptr, &region, rfInvalidate | (erase ? uint32_t{rfErase} : 0u));
+}
+
+bool ValidateWindowRect(TWindowHandle window, const TRect* rect) {
+  return RedrawWindowArea(window, rect, nullptr, rfValidate);
+}
+
+bool ValidateWindowRegion(TWindowHandle window, const TRegion& region) {
+  return RedrawWindowArea(window, nullptr, &region, rfValidate);
+}
+
+TRegionKind WindowUpdateRegion(TWindowHandle handle, TRegion& region) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  region = window ? window->UpdateRegion : TRegion();
+  return region.Kind();
+}
+
+TRect WindowUpdateRect(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->UpdateRegion.BoundingBox() : TRect{};
+}
+
+bool PaintWindowNow(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  if (!window || window->UpdateRegion.IsEmpty() || !IsShowing(*window)) return false;
+  SendWindowMessage(handle, msgPaint);
+  return true;
+}
+
+TPaintSession BeginWindowPaint(TWindowHandle handle) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return {};
+  const TPoint origin = ClientOriginOnScreen(*window);
+  TRegion area = std::exchange(window->UpdateRegion, TRegion());
+  const bool erase = std::exchange(window->ErasePending, false);
+  area.Offset(origin.X, origin.Y);
+  area.Combine(area, VisibleScreenRegion(*window, false), cmAnd);
+  TPaintSession paint;
+  paint.PaintRect = OffsetRect(area.BoundingBox(), -origin.X, -origin.Y);
+  if (IsRectEmpty(paint.PaintRect)) paint.PaintRect = {};
+  paint.DC = TDeviceContext::ForWindowArea(handle, area);
+  if (erase) paint.Erase = SendWindowMessage(handle, msgEraseBackground, paint.DC->Handle()) == 0;
+  return paint;
+}
+
+void EndWindowPaint(TWindowHandle, TPaintSession& paint) { paint.DC.reset(); }
+
+TRegionKind ScrollWindowContents(TWindowHandle handle, int32_t dx, int32_t dy, const TRect* area, TRegion* uncovered,
+                                 uint32_t flags) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  TRegion exposed;
+  if (window && (dx != 0 || dy != 0)) {
+    const TRegion scrolled(area ? IntersectRect(*area, ClientRectOf(*window)) : ClientRectOf(*window));
+    const TPoint origin = ClientOriginOnScreen(*window);
+    TRegion visible = VisibleScreenRegion(*window, false);
+    visible.Offset(-origin.X, -origin.Y);
+    visible.Combine(visible, scrolled, cmAnd);
+    TRegion carried = visible;
+    carried.Offset(dx, dy);
+    carried.Combine(carried, visible, cmAnd);
+    exposed.Combine(visible, carried, cmDiff);
+    carried.Offset(origin.X, origin.Y);
+    MoveScreenPixels({{carried, {dx, dy}}});
+
+    TRegion pending = window->UpdateRegion;
+    pending.Combine(pending, scrolled, cmAnd);
+    window->UpdateRegion.Combine(window->UpdateRegion, pending, cmDiff);
+    pending.Offset(dx, dy);
+    pending.Combine(pending, scrolled, cmAnd);
+    window->UpdateRegion.Combine(window->UpdateRegion, pending, cmOr);
+    if (flags & sfInvalidate)
+      ChangeUpdateRegion(*window, exposed, rfInvalidate | rfNoChildren | (flags & sfErase ? uint32_t{rfErase} : 0u));
+  }
+  if (uncovered) *uncovered = exposed;
+  return exposed.Kind();
+}
+
+}  // namespace Platform

@@ -1,0 +1,346 @@
+#include "platform/core/Windows.h"
+
+#include <algorithm>
+
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Painting.h"
+#include "platform/core/PlatformState.h"
+
+namespace Platform {
+namespace {
+
+std::vector<TWindowHandle>& Siblings(TPlatformState& state, TWindowHandle parent) {
+  return parent ? FindWindowRecord(parent)->Children : state.TopLevel;
+}
+
+bool IsInSubtree(TWindowHandle candidate, TWindowHandle root) {
+  for (const TWindowRecord* window = FindWindowRecord(candidate); window; window = FindWindowRecord(window->Parent))
+    if (window->Handle == root) return true;
+  return false;
+}
+
+void AskForClientArea(TWindowRecord& window) {
+  TRect client = window.Bounds;
+  SendWindowMessage(window.Handle, msgNonClientCalcSize, 0, reinterpret_cast<int64_t>(&client));
+  window.ClientArea = OffsetRect(IntersectRect(client, window.Bounds), -window.Bounds.Left, -window.Bounds.Top);
+}
+
+void PlaceInZOrder(std::vector<TWindowHandle>& siblings, TWindowHandle window, TWindowHandle insertAfter) {
+  std::erase(siblings, window);
+  if (insertAfter == kPlaceAtBottom) {
+    siblings.push_back(window);
+    return;
+  }
+  auto above = std::find(siblings.begin(), siblings.end(), insertAfter);
+  siblings.insert(insertAfter == kPlaceOnTop || above == siblings.end() ? siblings.begin() : above + 1, window);
+}
+
+void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
+  std::erase_if(state.Queue, [&](const TMessage& message) { return message.Window == window; });
+  DropWindowTimers(state, window);
+  state.Windows.erase(window);
+}
+
+// What the window shows of itself and its descendants before a move, and where its client area was:
+// the pixels that a move may carry along are the visible ones that were not waiting for a repaint.
+struct TShownPixels {
+  TWindowRecord* Window;
+  TPoint ClientOrigin;
+  TRegion Valid;
+};
+
+std::vector<TShownPixels> ShownPixelsOfSubtree(TWindowRecord& window) {
+  std::vector<TShownPixels> shown;
+  for (TWindowRecord* member : WindowSubtree(window)) {
+    const TPoint origin = ClientOriginOnScreen(*member);
+    TRegion valid = VisibleScreenRegion(*member, false);
+    TRegion stale = member->UpdateRegion;
+    stale.Offset(origin.X, origin.Y);
+    valid.Combine(valid, stale, cmDiff);
+    shown.push_back({member, origin, std::move(valid)});
+  }
+  return shown;
+}
+
+// After a move: each window of the moved tree keeps the old pixels that are still visible at their new
+// place (when carrying is wanted) and is to repaint the rest of what it now shows.
+void RefreshMovedSubtree(const std::vector<TShownPixels>& before, bool carryPixels) {
+  std::vector<TPixelMove> moves;
+  for (const TShownPixels& old : before) {
+    TWindowRecord& window = *old.Window;
+    const TPoint origin = ClientOriginOnScreen(window);
+    TRegion stale = VisibleScreenRegion(window, false);
+    if (carryPixels) {
+      TRegion carried = old.Valid;
+      carried.Offset(origin.X - old.ClientOrigin.X, origin.Y - old.ClientOrigin.Y);
+      carried.Combine(carried, stale, cmAnd);
+      stale.Combine(stale, carried, cmDiff);
+      moves.push_back({std::move(carried), {origin.X - old.ClientOrigin.X, origin.Y - old.ClientOrigin.Y}});
+    }
+    stale.Offset(-origin.X, -origin.Y);
+    ChangeUpdateRegion(window, stale, rfInvalidate | rfErase | rfNoChildren);
+  }
+  MoveScreenPixels(moves);
+}
+
+TRect ResolvedBounds(const TRect& current, const TRect& requested, uint32_t flags) {
+  const TPoint position = flags & pfNoMove ? current.TopLeft() : requested.TopLeft();
+  const TSize size =
+      flags & pfNoSize ? TSize{current.Width(), current.Height()} : TSize{requested.Width(), requested.Height()};
+  return TRect::FromSize(position, size);
+}
+
+void AnnouncePlacement(TWindowRecord& window, const TRect& oldBounds, TWindowHandle insertAfter, uint32_t flags) {
+  const TWindowHandle handle = window.Handle;
+  const TWindowPlacement placement{handle, insertAfter, window.Bounds, flags};
+  const bool moved = window.Bounds.TopLeft() != oldBounds.TopLeft();
+  const bool sized = window.Bounds.Width() != oldBounds.Width() || window.Bounds.Height() != oldBounds.Height();
+  const TPoint clientPosition = OffsetRect(window.ClientArea, window.Bounds.Left, window.Bounds.Top).TopLeft();
+  const TPoint clientSize = {window.ClientArea.Width(), window.ClientArea.Height()};
+  SendWindowMessage(handle, msgWindowPositionChanged, 0, reinterpret_cast<int64_t>(&placement));
+  if (moved) SendWindowMessage(handle, msgMove, 0, PackPoint(clientPosition));
+  if (sized) SendWindowMessage(handle, msgSize, 0, PackPoint(clientSize));
+}
+
+// The front-most of the windows, visible by their own style, whose bounds hold the screen point.
+TWindowHandle FrontmostShowingAt(const std::vector<TWindowHandle>& windows, TPoint point) {
+  for (TWindowHandle handle : windows) {
+    const TWindowRecord& window = *FindWindowRecord(handle);
+    if ((window.Style & wsVisible) && PtInRect(ScreenRectOf(window), point)) return handle;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TWindowRecord* FindWindowRecord(TWindowHandle window) {
+  TPlatformState* state = RunningState();
+  if (!state || !window) return nullptr;
+  auto found = state->Windows.find(window);
+  return found == state->Windows.end() ? nullptr : found->second.get();
+}
+
+TRect ScreenRectOf(const TWindowRecord& window) {
+  const TWindowRecord* parent = FindWindowRecord(window.Parent);
+  if (!parent) return window.Bounds;
+  const TPoint origin = ClientOriginOnScreen(*parent);
+  return OffsetRect(window.Bounds, origin.X, origin.Y);
+}
+
+TPoint ClientOriginOnScreen(const TWindowRecord& window) {
+  const TRect screen = ScreenRectOf(window);
+  return {screen.Left + window.ClientArea.Left, screen.Top + window.ClientArea.Top};
+}
+
+bool IsShowing(const TWindowRecord& window) {
+  for (const TWindowRecord* node = &window; node; node = FindWindowRecord(node->Parent))
+    if (!(node->Style & wsVisible)) return false;
+  return true;
+}
+
+TRect ClientScreenRectOf(const TWindowRecord& window) {
+  const TPoint origin = ClientOriginOnScreen(window);
+  return OffsetRect(ClientRectOf(window), origin.X, origin.Y);
+}
+
+TRect ClientRectOf(const TWindowRecord& window) {
+  return {0, 0, window.ClientArea.Width(), window.ClientArea.Height()};
+}
+
+std::vector<TWindowRecord*> WindowSubtree(TWindowRecord& window) {
+  std::vector<TWindowRecord*> members{&window};
+  for (size_t i = 0; i < members.size(); ++i)
+    for (TWindowHandle child : members[i]->Children) members.push_back(FindWindowRecord(child));
+  return members;
+}
+
+TWindowHandle CreateWindowHandle(const TWindowParams& params) {
+  TPlatformState& state = RequireState();
+  if (params.Parent && !FindWindowRecord(params.Parent)) return 0;
+  auto record = std::make_unique<TWindowRecord>();
+  const TWindowHandle handle = ++state.LastHandle;
+  record->Handle = handle;
+  record->Parent = params.Parent;
+  record->Bounds = params.Bounds;
+  record->Style = params.Style & ~uint32_t{wsVisible};
+  record->Procedure = params.Procedure;
+  record->Context = params.Context;
+  record->BackgroundColor = params.BackgroundColor;
+  TWindowRecord& window = *record;
+  state.Windows.emplace(handle, std::move(record));
+  Siblings(state, params.Parent).insert(Siblings(state, params.Parent).begin(), handle);
+  AskForClientArea(window);
+  SendWindowMessage(handle, msgCreate);
+  if (params.Style & wsVisible) SetWindowVisible(handle, true);
+  return IsWindowHandleValid(handle) ? handle : 0;
+}
+
+bool DestroyWindowHandle(TWindowHandle handle) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window || window->Destroying) return false;
+  TPlatformState& state = RequireState();
+  const TWindowHandle parent = window->Parent;
+  const TRegion uncovered = OccupiedScreenRegion(*window);
+  std::vector<TWindowRecord*> members = WindowSubtree(*window);
+  for (TWindowRecord* member : members) member->Destroying = true;
+  std::vector<TWindowHandle> handles;
+  for (auto member = members.rbegin(); member != members.rend(); ++member) handles.push_back((*member)->Handle);
+  for (TWindowHandle member : handles) SendWindowMessage(member, msgDestroy);
+  if (FindWindowRecord(parent) || !parent) std::erase(Siblings(state, parent), handle);
+  for (TWindowHandle member : handles) RemoveFromTable(state, member);
+  InvalidateUncovered(parent, uncovered);
+  return true;
+}
+
+bool IsWindowHandleValid(TWindowHandle window) { return FindWindowRecord(window) != nullptr; }
+
+bool SetWindowProcedure(TWindowHandle handle, TWindowProcedure procedure, void* context) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  window->Procedure = procedure;
+  window->Context = context;
+  return true;
+}
+
+TWindowHandle WindowParent(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->Parent : 0;
+}
+
+std::vector<TWindowHandle> WindowChildren(TWindowHandle handle) {
+  if (!handle) return RunningState() ? RunningState()->TopLevel : std::vector<TWindowHandle>{};
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->Children : std::vector<TWindowHandle>{};
+}
+
+bool ReparentWindow(TWindowHandle handle, TWindowHandle newParent) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window || (newParent && !FindWindowRecord(newParent)) || IsInSubtree(newParent, handle)) return false;
+  TPlatformState& state = RequireState();
+  const TRegion uncovered = OccupiedScreenRegion(*window);
+  const TWindowHandle oldParent = window->Parent;
+  std::erase(Siblings(state, oldParent), handle);
+  window->Parent = newParent;
+  Siblings(state, newParent).insert(Siblings(state, newParent).begin(), handle);
+  InvalidateUncovered(oldParent, uncovered);
+  if (IsShowing(*window)) RedrawWindowArea(handle, nullptr, nullptr, rfInvalidate | rfErase | rfAllChildren);
+  return true;
+}
+
+uint32_t WindowStyle(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->Style : 0;
+}
+
+bool SetWindowStyle(TWindowHandle handle, uint32_t style) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  window->Style = (style & ~uint32_t{wsVisible}) | (window->Style & wsVisible);
+  return true;
+}
+
+bool SetWindowVisible(TWindowHandle handle, bool visible) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  const bool wasVisible = window->Style & wsVisible;
+  if (wasVisible == visible) return wasVisible;
+  SendWindowMessage(handle, msgShow, visible ? 1 : 0);
+  window = FindWindowRecord(handle);
+  if (!window) return wasVisible;
+  if (visible) {
+    window->Style |= wsVisible;
+    if (IsShowing(*window)) RedrawWindowArea(handle, nullptr, nullptr, rfInvalidate | rfErase | rfAllChildren);
+  } else {
+    const TRegion uncovered = OccupiedScreenRegion(*window);
+    window->Style &= ~uint32_t{wsVisible};
+    InvalidateUncovered(window->Parent, uncovered);
+  }
+  return wasVisible;
+}
+
+bool IsWindowShowing(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window && IsShowing(*window);
+}
+
+bool PlaceWindow(TWindowHandle handle, TWindowHandle insertAfter, const TRect& bounds, uint32_t flags) {
+  TWindowRecord* window = FindWindowRecord(handle);
+  if (!window || insertAfter == handle) return false;
+  TPlatformState& state = RequireState();
+  const TRect oldBounds = window->Bounds;
+  const TRect newBounds = ResolvedBounds(oldBounds, bounds, flags);
+  const bool restack = !(flags & pfNoZOrder);
+  if (newBounds == oldBounds && !restack) return true;
+
+  const TRegion oldOccupied = OccupiedScreenRegion(*window);
+  const std::vector<TShownPixels> before = ShownPixelsOfSubtree(*window);
+  if (restack) PlaceInZOrder(Siblings(state, window->Parent), handle, insertAfter);
+  window->Bounds = newBounds;
+  if (newBounds.Width() != oldBounds.Width() || newBounds.Height() != oldBounds.Height()) AskForClientArea(*window);
+
+  if (!oldOccupied.IsEmpty() || IsShowing(*window)) {
+    TRegion uncovered = oldOccupied;
+    uncovered.Combine(uncovered, OccupiedScreenRegion(*window), cmDiff);
+    RefreshMovedSubtree(before, !(flags & pfNoCopyBits));
+    InvalidateUncovered(window->Parent, uncovered);
+  }
+  if (newBounds != oldBounds) AnnouncePlacement(*window, oldBounds, insertAfter, flags);
+  return true;
+}
+
+TRect WindowBoundsInParent(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->Bounds : TRect{};
+}
+
+TRect WindowScreenRect(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? ScreenRectOf(*window) : TRect{};
+}
+
+TRect WindowClientRect(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? ClientRectOf(*window) : TRect{};
+}
+
+TPoint WindowClientOffset(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->ClientArea.TopLeft() : TPoint{};
+}
+
+TPoint ClientPointToScreen(TWindowHandle handle, TPoint point) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return {};
+  const TPoint origin = ClientOriginOnScreen(*window);
+  return {point.X + origin.X, point.Y + origin.Y};
+}
+
+TPoint ScreenPointToClient(TWindowHandle handle, TPoint point) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return {};
+  const TPoint origin = ClientOriginOnScreen(*window);
+  return {point.X - origin.X, point.Y - origin.Y};
+}
+
+TPoint LogicalPointToPhysical(TWindowHandle handle, TPoint point) {
+  return IsWindowHandleValid(handle) ? point : TPoint{};
+}
+
+TPoint PhysicalPointToLogical(TWindowHandle handle, TPoint point) {
+  return IsWindowHandleValid(handle) ? point : TPoint{};
+}
+
+// Descends from the front-most top-level window under the point into the children of each window whose
+// client area holds it.
+TWindowHandle WindowAtScreenPoint(TPoint point) {
+  const TPlatformState* state = RunningState();
+  if (!state) return 0;
+  TWindowHandle found = FrontmostShowingAt(state->TopLevel, point);
+  for (TWindowHandle inner = found; inner; inner = FrontmostShowingAt(FindWindowRecord(found)->Children, point)) {
+    found = inner;
+    if (!PtInRect(ClientScreenRectOf(*FindWindowRecord(found)), point)) break;
+  }
+  return found;
+}
+
+}  // namespace Platform

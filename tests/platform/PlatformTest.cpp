@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Timers.h"
+#include "platform/core/Windows.h"
+
+namespace {
+
+using namespace Platform;
+
+int Ticks = 0;
+void CountTick(void*, TMessage& message) { Ticks += message.Id == msgTimer; }
+
+// One session's worth of state: a window, a timer on it, a queued message. What the next session sees
+// of it tells whether anything survived the stop.
+TWindowHandle RunSession() {
+  StartPlatform();
+  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, &CountTick, nullptr});
+  SetWindowTimer(window, 1, 5);
+  backend.AdvanceClock(5);
+  ProcessMessages();
+  PostWindowMessage(window, msgUser);
+  StopPlatform();
+  return window;
+}
+
+TEST(PlatformLifetime, NothingOfOneSessionSurvivesIntoTheNext) {
+  Ticks = 0;
+  const TWindowHandle first = RunSession();
+  EXPECT_FALSE(PlatformStarted());
+  EXPECT_FALSE(IsWindowHandleValid(first));
+  EXPECT_EQ(RunSession(), first) << "handles are numbered afresh";
+  EXPECT_EQ(Ticks, 2) << "each session's clock starts at 0 and its timer ticks once";
+  ProcessMessages();  // without a platform only the idle handlers run
+}
+
+TEST(PlatformLifetime, StartsAndStopsAreCounted) {
+  StartPlatform();
+  StartPlatform();
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 1, 1}, 0, nullptr, nullptr});
+  StopPlatform();
+  EXPECT_TRUE(PlatformStarted());
+  EXPECT_TRUE(IsWindowHandleValid(window));
+  EXPECT_THROW(StartPlatform(std::make_unique<Headless::THeadlessBackend>()), std::logic_error);
+  StopPlatform();
+  EXPECT_FALSE(PlatformStarted());
+  StopPlatform();  // one too many does nothing
+  EXPECT_THROW(CurrentBackend(), std::logic_error);
+  EXPECT_THROW(CreateWindowHandle({}), std::logic_error);
+}
+
+TEST(PlatformLifetime, MessageBoxesAndDebugOutputReachTheBackEnd) {
+  EXPECT_EQ(ShowMessageBox(0, u"no one to ask", u"", mbOk), mrNone);
+  auto owned = std::make_unique<Headless::THeadlessBackend>();
+  Headless::THeadlessBackend& backend = *owned;
+  backend.SetDebugEcho(false);
+  StartPlatform(std::move(owned));
+  OutputDebugText(u"IPP function not found: ippsMul_32f");
+  EXPECT_EQ(ShowMessageBox(0, u"Save?", u"Zuri Zorir", mbYesNo), mrYes);
+  backend.SetMessageBoxAnswer(mrCancel);
+  EXPECT_EQ(ShowMessageBox(0, u"Quit?", u"", mbOkCancel), mrCancel);
+  ASSERT_EQ(backend.MessageBoxes().size(), 2u);
+  EXPECT_EQ(backend.MessageBoxes()[0].Text, u"Save?");
+  EXPECT_EQ(backend.MessageBoxes()[0].Caption, u"Zuri Zorir");
+  EXPECT_EQ(backend.MessageBoxes()[1].Buttons, mbOkCancel);
+  EXPECT_EQ(backend.DebugOutput(), (std::vector<std::u16string>{u"IPP function not found: ippsMul_32f"}));
+  StopPlatform();
+}
+
+}  // namespace
