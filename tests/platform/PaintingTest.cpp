@@ -12,14 +12,6 @@ namespace {
 
 using namespace Platform;
 
-TRegion RegionOf(std::initializer_list<TRect> rects) { return TRegion(std::span<const TRect>(rects)); }
-
-TRegion UpdateRegionOf(TWindowHandle window) {
-  TRegion region;
-  WindowUpdateRegion(window, region);
-  return region;
-}
-
 // What one paint of a window saw: its context's system region, the paint rectangle, the erase flag.
 struct TPaintRecord {
   TWindowHandle Window;

@@ -11,6 +11,7 @@
 
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/core/Painting.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Windows.h"
 
@@ -29,6 +30,12 @@ class TPlatformSession : public testing::Test {
 
   Platform::Headless::THeadlessBackend* Backend;
 };
+
+inline Platform::TRegion UpdateRegionOf(Platform::TWindowHandle window) {
+  Platform::TRegion region;
+  Platform::WindowUpdateRegion(window, region);
+  return region;
+}
 
 struct TDelivery {
   Platform::TWindowHandle Window;

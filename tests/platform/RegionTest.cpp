@@ -21,8 +21,6 @@ using namespace Platform;
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-TRegion RegionOf(std::initializer_list<TRect> rects) { return TRegion(std::span<const TRect>(rects)); }
-
 TRegion Combined(const TRegion& a, const TRegion& b, TCombineMode mode) {
   TRegion result;
   result.Combine(a, b, mode);

@@ -12,14 +12,6 @@ namespace {
 
 using namespace Platform;
 
-TRegion RegionOf(std::initializer_list<TRect> rects) { return TRegion(std::span<const TRect>(rects)); }
-
-TRegion UpdateRegionOf(TWindowHandle window) {
-  TRegion region;
-  WindowUpdateRegion(window, region);
-  return region;
-}
-
 // Every screen pixel tells where it was before anything moved.
 uint32_t Original(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(y) << 12 | uint32_t(x); }
 
