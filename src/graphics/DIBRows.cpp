@@ -107,7 +107,22 @@ void SubtractPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern, in
   Reference::SubtractPattern(row + done, bytes - done, pattern);
 }
 
+bool Avx2::Available() {
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+}
+
 void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha) {
+  if (Avx2::Available()) return Avx2::MixColour32(row, count, colour, alpha);
+  Sse2::MixColour32(row, count, colour, alpha);
+}
+
+void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
+  if (Avx2::Available()) return Avx2::AlphaDraw32(destination, source, count, alpha);
+  Sse2::AlphaDraw32(destination, source, count, alpha);
+}
+
+void Sse2::MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha) {
   const auto word = [&](int shift) { return static_cast<int16_t>(Byte(colour, shift) * alpha); };
   const __m128i weighted = _mm_setr_epi16(word(0), word(8), word(16), word(24), word(0), word(8), word(16), word(24));
   const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - alpha));
@@ -121,7 +136,7 @@ void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha) {
   Reference::MixColour32(row + done, count - done, colour, alpha);
 }
 
-void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
+void Sse2::AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
   const __m128i zero = _mm_setzero_si128();
   size_t done;
   if (alpha >= 256) {

@@ -35,6 +35,17 @@ void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, in
 // d := clamp(d + (((s - d) * weight) shr 8)) with an arithmetic shift, weight >= 0, source alpha ignored.
 void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight);
 
+// The two loops above for each instruction set; the plain names pick the widest the processor has.
+namespace Sse2 {
+void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha);
+void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha);
+}  // namespace Sse2
+namespace Avx2 {
+bool Available();
+void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha);
+void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha);
+}  // namespace Avx2
+
 // The formulas byte by byte, the measure of the versions above.
 namespace Reference {
 void StorePattern(uint8_t* row, size_t bytes, const TBytePattern& pattern);

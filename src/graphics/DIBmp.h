@@ -225,6 +225,10 @@ class TDIB : public TObject {
   // The colour-table index of a pixel of 1 or 4 bits.
   uint32_t ReadIndex(int32_t x, int32_t y) const;
   void WriteIndex(int32_t x, int32_t y, uint32_t index);
+  // Whether the rectangle (logical, inside the bitmap) covers whole rows stored without padding between them.
+  bool SpansWholeRows(const TRect& rect) const {
+    return rect.Left == -FOriginX && rect.Right == FWidth - FOriginX && FStride == int64_t{FWidth} * FBytesPerPixel;
+  }
   bool IsRendererTarget() const { return FBitCount == 32 && !Empty(); }
 
   // Row operations of the fills, on a clipped non-empty rectangle.

@@ -30,9 +30,13 @@ void TDIB::FillRect(const TRect& rect, uint32_t colour, int32_t alpha) {
 }
 
 void TDIB::FillClipped(const TRect& rect, uint32_t colour, int32_t alpha) {
-  const auto width = static_cast<size_t>(rect.Width());
+  // Rows that follow one another in memory without padding make one run; the colour's pattern starts
+  // over at every pixel, so it does not care where the rows join.
+  const bool oneRun = SpansWholeRows(rect);
+  const auto width = static_cast<size_t>(rect.Width()) * (oneRun ? static_cast<size_t>(rect.Height()) : 1);
   const size_t bytes = width * static_cast<size_t>(FBytesPerPixel);
   const auto forEachRow = [&](auto operation) {
+    if (oneRun) return operation(PixelPtr(rect.Left, rect.Top));
     for (int32_t y = rect.Top; y < rect.Bottom; ++y) operation(PixelPtr(rect.Left, y));
   };
   switch (FPixelMode) {

@@ -149,8 +149,11 @@ void TDIB::AlphaDrawTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect
   if (alpha == 0 || FBitCount != 32 || dest.FBitCount != 32 ||
       !ClipTransfer(LogicalBounds(*this), dest.FClipRect, source, at))
     return;
-  const auto width = static_cast<size_t>(source.Width());
-  for (int32_t j = 0; j < source.Height(); ++j) {
+  // Whole rows of both bitmaps, without padding, composite as one run.
+  const bool oneRun = SpansWholeRows(source) && dest.SpansWholeRows(TRect::FromSize(at, {source.Width(), 1}));
+  const int32_t runs = oneRun ? 1 : source.Height();
+  const auto width = static_cast<size_t>(source.Width()) * (oneRun ? static_cast<size_t>(source.Height()) : 1);
+  for (int32_t j = 0; j < runs; ++j) {
     auto* d = reinterpret_cast<uint32_t*>(dest.PixelPtr(at.X, at.Y + j));
     const auto* s = reinterpret_cast<const uint32_t*>(PixelPtr(source.Left, source.Top + j));
     if (alpha > 0)

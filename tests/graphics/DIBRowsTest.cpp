@@ -105,17 +105,34 @@ void ExpectSamePixels(TFast fast, TReference reference) {
   }
 }
 
+// Each instruction set this processor has, and the choice between them.
+struct TPixelLoops {
+  const char* Name;
+  void (*MixColour32)(uint32_t*, size_t, uint32_t, int32_t);
+  void (*AlphaDraw32)(uint32_t*, const uint32_t*, size_t, int32_t);
+};
+
+std::vector<TPixelLoops> AvailableLoops() {
+  std::vector<TPixelLoops> loops = {{"chosen", &MixColour32, &AlphaDraw32},
+                                    {"SSE2", &Sse2::MixColour32, &Sse2::AlphaDraw32}};
+  if (Avx2::Available()) loops.push_back({"AVX2", &Avx2::MixColour32, &Avx2::AlphaDraw32});
+  return loops;
+}
+
 TEST(DIBRows, PixelBlendsMatchTheirFormulas) {
-  for (int32_t alpha : {0, 1, 2, 64, 127, 128, 129, 254, 255}) {
-    SCOPED_TRACE(alpha);
-    const uint32_t colour = static_cast<uint32_t>(RandomInt(0, 255)) * 0x01010101u ^ 0x00FF3C00u;
-    ExpectSamePixels([&](uint32_t* d, const uint32_t*, size_t n) { MixColour32(d, n, colour, alpha); },
-                     [&](uint32_t* d, const uint32_t*, size_t n) { Reference::MixColour32(d, n, colour, alpha); });
-  }
-  for (int32_t alpha : {1, 2, 64, 127, 128, 129, 254, 255, 256, 300}) {
-    SCOPED_TRACE(alpha);
-    ExpectSamePixels([&](uint32_t* d, const uint32_t* s, size_t n) { AlphaDraw32(d, s, n, alpha); },
-                     [&](uint32_t* d, const uint32_t* s, size_t n) { Reference::AlphaDraw32(d, s, n, alpha); });
+  for (const TPixelLoops& loops : AvailableLoops()) {
+    SCOPED_TRACE(loops.Name);
+    for (int32_t alpha : {0, 1, 2, 64, 127, 128, 129, 254, 255}) {
+      SCOPED_TRACE(alpha);
+      const uint32_t colour = static_cast<uint32_t>(RandomInt(0, 255)) * 0x01010101u ^ 0x00FF3C00u;
+      ExpectSamePixels([&](uint32_t* d, const uint32_t*, size_t n) { loops.MixColour32(d, n, colour, alpha); },
+                       [&](uint32_t* d, const uint32_t*, size_t n) { Reference::MixColour32(d, n, colour, alpha); });
+    }
+    for (int32_t alpha : {1, 2, 64, 127, 128, 129, 254, 255, 256, 300}) {
+      SCOPED_TRACE(alpha);
+      ExpectSamePixels([&](uint32_t* d, const uint32_t* s, size_t n) { loops.AlphaDraw32(d, s, n, alpha); },
+                       [&](uint32_t* d, const uint32_t* s, size_t n) { Reference::AlphaDraw32(d, s, n, alpha); });
+    }
   }
   for (int32_t weight : {0, 1, 127, 128, 129, 255, 256, 257, 1000}) {
     SCOPED_TRACE(weight);

@@ -1,0 +1,69 @@
+// The bitmap's row loops beside memcpy of the same bytes: a fill at opacity 128 and a premultiplied
+// composite should each reach at least half of the copy's bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "src/graphics/DIBmp.h"
+
+namespace {
+
+int64_t BitmapBytes(const benchmark::State& state) { return state.range(0) * state.range(1) * 4; }
+
+// Premultiplied pixels of every opacity, as a composited layer holds them.
+void FillLayer(TDIB& dib) {
+  std::mt19937 random(1);
+  for (int32_t y = 0; y < dib.Height(); ++y) {
+    for (int32_t x = 0; x < dib.Width(); ++x) {
+      const auto alpha = static_cast<uint32_t>(random() & 0xFF);
+      const auto channel = [&] { return alpha ? static_cast<uint32_t>(random() % (alpha + 1)) : 0u; };
+      dib.SetPixel(x, y, alpha << 24 | channel() << 16 | channel() << 8 | channel());
+    }
+  }
+}
+
+void MemcpyOfTheBitmap(benchmark::State& state) {
+  std::vector<uint8_t> from(static_cast<size_t>(BitmapBytes(state)), 1), to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
+}
+
+void FillRectAtOpacity128(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0)), height = static_cast<int32_t>(state.range(1));
+  TDIB dib(width, height, 32);
+  for (auto _ : state) {
+    dib.FillRect({0, 0, width, height}, 0xFF3080C0, 128);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
+}
+
+void AlphaDrawToAtOpacity256(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0)), height = static_cast<int32_t>(state.range(1));
+  TDIB layer(width, height, 32), dest(width, height, 32);
+  FillLayer(layer);
+  dest.FillRect({0, 0, width, height}, 0xFF204060, 256);
+  for (auto _ : state) {
+    layer.AlphaDrawTo(dest, 0, 0, {0, 0, width, height}, 256);
+    benchmark::DoNotOptimize(dest.Bits());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
+}
+
+void EditorAndScreenSizes(benchmark::internal::Benchmark* benchmark) { benchmark->Args({335, 55})->Args({1920, 1080}); }
+
+BENCHMARK(MemcpyOfTheBitmap)->Apply(EditorAndScreenSizes);
+BENCHMARK(FillRectAtOpacity128)->Apply(EditorAndScreenSizes);
+BENCHMARK(AlphaDrawToAtOpacity256)->Apply(EditorAndScreenSizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();
