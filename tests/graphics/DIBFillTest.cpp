@@ -77,8 +77,13 @@ TEST(DIBFill, RandomRectanglesClipsAndOriginsMatchThePerPixelFormula) {
     FillRandom(dib);
     dib.MoveOrigin(RandomInt(-5, 20), RandomInt(-3, 6));
     const TRect clip{RandomInt(-dib.OriginX(), 30), RandomInt(-dib.OriginY(), 5), 0, 0};
-    dib.IntersectClipRect({clip.Left, clip.Top, clip.Left + RandomInt(0, 60), clip.Top + RandomInt(0, 10)});
-    const TRect rect{RandomInt(-30, 40), RandomInt(-10, 10), RandomInt(-30, 70), RandomInt(-10, 14)};
+    // Every fourth fill covers whole rows, which run as one.
+    const bool wholeRows = round % 4 == 0;
+    if (!wholeRows)
+      dib.IntersectClipRect({clip.Left, clip.Top, clip.Left + RandomInt(0, 60), clip.Top + RandomInt(0, 10)});
+    const TRect rect = wholeRows
+                           ? TRect{-100, RandomInt(-10, 10), 100, RandomInt(-10, 14)}
+                           : TRect{RandomInt(-30, 40), RandomInt(-10, 10), RandomInt(-30, 70), RandomInt(-10, 14)};
     const TDIB before(dib, true);
     dib.SetPixelMode(mode);
     dib.FillRect(rect, colour, alpha);

@@ -70,14 +70,20 @@ int32_t AlphaDrawnByte(int32_t s, int32_t sA, int32_t d, int32_t alpha) {
 TEST(DIBAlphaDraw, RandomRectanglesClipsAndOriginsMatchThePerPixelFormula) {
   static const int32_t alphas[] = {1, 64, 128, 255, 256, 400, -1, -128, -256, -300};
   for (int32_t round = 0; round < 300; ++round) {
-    TDIB source(RandomInt(1, 40), RandomInt(1, 10), 32), dest(RandomInt(1, 50), RandomInt(1, 12), 32);
+    // Every fourth pair is of one width, so whole rows can meet whole rows.
+    const int32_t width = RandomInt(1, 40);
+    TDIB source(width, RandomInt(1, 10), 32), dest(round % 4 == 0 ? width : RandomInt(1, 50), RandomInt(1, 12), 32);
     FillRandom(source);
     FillRandom(dest);
     source.MoveOrigin(RandomInt(-4, 4), RandomInt(-2, 2));
     dest.MoveOrigin(RandomInt(-4, 8), RandomInt(-2, 4));
-    dest.IntersectClipRect({RandomInt(-10, 10), RandomInt(-5, 5), RandomInt(0, 50), RandomInt(0, 12)});
-    const TRect sourceRect{RandomInt(-6, 20), RandomInt(-3, 6), RandomInt(-6, 45), RandomInt(-3, 12)};
-    const int32_t x = RandomInt(-10, 40), y = RandomInt(-5, 10), alpha = alphas[RandomInt(0, 9)];
+    const bool wholeRows = round % 4 == 0;
+    if (!wholeRows) dest.IntersectClipRect({RandomInt(-10, 10), RandomInt(-5, 5), RandomInt(0, 50), RandomInt(0, 12)});
+    const TRect sourceRect = wholeRows
+                                 ? TRect{-source.OriginX(), RandomInt(-3, 6), width - source.OriginX(), 20}
+                                 : TRect{RandomInt(-6, 20), RandomInt(-3, 6), RandomInt(-6, 45), RandomInt(-3, 12)};
+    const int32_t x = wholeRows ? -dest.OriginX() : RandomInt(-10, 40);
+    const int32_t y = RandomInt(-5, 10), alpha = alphas[RandomInt(0, 9)];
     const TDIB before(dest, true);
     source.AlphaDrawTo(dest, x, y, sourceRect, alpha);
     for (int32_t dy = 0; dy < dest.Height(); ++dy) {
