@@ -366,6 +366,7 @@ TUnitLifetime Lifetime;
 
 void Initialization() {
   if (!Lifetime.Enter()) return;
+  CoverageCurve(0);
   DspLibrary::Initialization();
 }
 

@@ -15,6 +15,11 @@ using TRect = Platform::TRect;
 using TPoint = Platform::TPoint;
 using TSize = Platform::TSize;
 
+// A rectangle with fractional edges, in logical coordinates.
+struct TRectF {
+  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // The header the platform is given for a bitmap's pixels (40 bytes, laid out as stored in bitmap files).
 struct TBitmapInfoHeader {
   uint32_t Size = 40;
@@ -174,6 +179,16 @@ class TDIB : public TObject {
   void SetDitherOrigin(int32_t x, int32_t y);
   void ResetDitherOrigin() { SetDitherOrigin(0, 0); }
 
+  // Anti-aliased shapes. Coordinates address pixels at their integer positions (painters pass centres less
+  // 0.5); every pixel goes through the pixel routines, so the pixel mode applies. Opacity 1 is full.
+  // Curve picks one of the four coverage curves for the fractional edges.
+  void FillRectF(const TRectF& rect, uint32_t colour, int32_t alpha, int32_t curve);
+  // A capsule of half-width `radius`. Caps bits 8..15 and 24..31 pull the first and the second end inwards
+  // by that many 255ths of the radius, at most half the length.
+  void LineF(float x1, float y1, float x2, float y2, float radius, uint32_t colour, uint32_t caps, float opacity);
+  // A disc (inner radius up to 1) or a ring, opaque from innerR to outerR - 1.
+  void RingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
+
   // Whole-rectangle pixel operations, clipped.
   void MultiplyRect(const TRect& rect, float factor);
   void PremultiplyRect(const TRect& rect);
@@ -231,6 +246,11 @@ class TDIB : public TObject {
   }
   bool IsRendererTarget() const { return FBitCount == 32 && !Empty(); }
 
+  // The box of a round shape over these extents (right and bottom exclusive), clipped.
+  TRect ShapeBox(float left, float top, float right, float bottom) const;
+  void RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
+  void RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
+
   // Row operations of the fills, on a clipped non-empty rectangle.
   void FillClipped(const TRect& rect, uint32_t colour, int32_t alpha);
   void ApplyPatternRow(uint8_t* row, size_t width, const DIBRows::TBytePattern& pattern, int32_t alpha);
@@ -258,12 +278,17 @@ class TDIB : public TObject {
   friend struct TDIBPixelRoutines;
 };
 
+// The four coverage curves that map a linear edge coverage 0..256 to a perceptually even one: entry j of
+// curve k is Round(256 * (j / 256)^p) with p = 1, 5/6, 2/3, 1/2.
+const std::array<int32_t, 257>& CoverageCurve(int32_t curve);
+
 // Temporary layers for paint code, from a pool, so that painting does not make bitmap objects per frame.
 // The bitmap is 32-bit, at least width x height, clipped to (0, 0, width, height); it stays the pool's.
 TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly);
 void ReleaseScratchDIB(TDIB* dib);
 
-// The unit's start-up and shutdown (counted): the DSP library's renderer factory and the scratch pool.
+// The unit's start-up and shutdown (counted): the coverage curves, the DSP library's renderer factory and
+// the scratch pool.
 namespace DIBmp {
 void Initialization();
 void Finalization();
