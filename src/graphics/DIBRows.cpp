@@ -175,7 +175,33 @@ void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count
   Reference::StraightBlend32(destination + done, source + done, count - done, weight);
 }
 
+void ConstantBlend(uint8_t* destination, const uint8_t* source, size_t bytes, int32_t alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(alpha));
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
+  const __m128i half = _mm_set1_epi16(128);
+  // v / 255 rounded, for v up to 255 * 255, as (t + (t shr 8)) shr 8 with t = v + 128: all within 16 bits.
+  const auto blend = [&](__m128i s, __m128i d) {
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, weight), _mm_mullo_epi16(d, keep)), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  const size_t whole = bytes - bytes % 16;
+  for (size_t i = 0; i < whole; i += 16) {
+    auto* d = reinterpret_cast<__m128i*>(destination + i);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    const __m128i dv = _mm_loadu_si128(d);
+    _mm_storeu_si128(d, _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(dv, zero)),
+                                         blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(dv, zero))));
+  }
+  Reference::ConstantBlend(destination + whole, source + whole, bytes - whole, alpha);
+}
+
 namespace Reference {
+
+void ConstantBlend(uint8_t* destination, const uint8_t* source, size_t bytes, int32_t alpha) {
+  for (size_t i = 0; i < bytes; ++i)
+    destination[i] = static_cast<uint8_t>((source[i] * alpha + destination[i] * (255 - alpha) + 127) / 255);
+}
 
 void StorePattern(uint8_t* row, size_t bytes, const TBytePattern& pattern) {
   for (size_t i = 0; i < bytes; ++i) row[i] = pattern[i % PatternLength];

@@ -35,7 +35,10 @@ void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, in
 // d := clamp(d + (((s - d) * weight) shr 8)) with an arithmetic shift, weight >= 0, source alpha ignored.
 void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight);
 
-// The two loops above for each instruction set; the plain names pick the widest the processor has.
+// Bytes of two rows of one depth: d := (s * alpha + d * (255 - alpha)) / 255 rounded to nearest, alpha 0..255.
+void ConstantBlend(uint8_t* destination, const uint8_t* source, size_t bytes, int32_t alpha);
+
+// The two 32-bit loops above for each instruction set; the plain names pick the widest the processor has.
 namespace Sse2 {
 void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha);
 void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha);
@@ -54,6 +57,7 @@ void SubtractPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern);
 void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha);
 void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha);
 void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight);
+void ConstantBlend(uint8_t* destination, const uint8_t* source, size_t bytes, int32_t alpha);
 }  // namespace Reference
 
 }  // namespace DIBRows

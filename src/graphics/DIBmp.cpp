@@ -161,6 +161,7 @@ void TDIB::SetImage(std::shared_ptr<TDIBSharedImage> image) {
   SelectPixelRoutines();
   ResetClipRect();
   AttachAgg();
+  if (OnChange) OnChange(this);
 }
 
 uint8_t* TDIB::StoreBits() const { return FExternal ? FExternalBits : FImage->Bits; }

@@ -220,6 +220,8 @@ class TDIB : public TObject {
   // The renderer's transform back to the translation by the origin.
   void ResetAggTransform();
 
+  // Called whenever the bitmap takes another store (size, depth, assignment, clearing).
+  TNotifyEvent OnChange;
   bool Premultiplied = true;
   uint8_t DitherX = 0;
   uint8_t DitherY = 0;

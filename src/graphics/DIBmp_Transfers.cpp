@@ -175,8 +175,7 @@ void TDIB::BlendTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, in
     uint8_t* d = dest.PixelPtr(at.X, at.Y + j);
     const uint8_t* s = PixelPtr(source.Left, source.Top + j);
     if (FBitCount == dest.FBitCount) {
-      const auto bytes = static_cast<size_t>(width * FBytesPerPixel);
-      for (size_t i = 0; i < bytes; ++i) d[i] = static_cast<uint8_t>(DivideBy255(s[i] * a + d[i] * (255 - a)));
+      DIBRows::ConstantBlend(d, s, static_cast<size_t>(width * FBytesPerPixel), static_cast<int32_t>(a));
       continue;
     }
     const bool perPixelAlpha = FBitCount == 32;

@@ -88,6 +88,27 @@ TEST(DIBRows, ReferencesFollowTheByteFormulas) {
   EXPECT_EQ(pixel, 0x7F7F7F7Fu);
 }
 
+TEST(DIBRows, ConstantBlendMatchesItsFormula) {
+  for (int32_t alpha : {0, 1, 2, 64, 127, 128, 129, 200, 254, 255}) {
+    for (size_t bytes = 0; bytes <= 70; ++bytes) {
+      const auto source = EdgeHeavyBytes(bytes);
+      std::vector<uint8_t> a = EdgeHeavyBytes(bytes + 8), b = a;
+      ConstantBlend(a.data() + 1, source.data(), bytes, alpha);
+      Reference::ConstantBlend(b.data() + 1, source.data(), bytes, alpha);
+      ASSERT_EQ(a, b) << bytes << " bytes at " << alpha;
+    }
+  }
+  // Every pair of byte values at one opacity.
+  std::vector<uint8_t> source(65536), dest(65536), expected(65536);
+  for (size_t i = 0; i < 65536; ++i) {
+    source[i] = static_cast<uint8_t>(i);
+    dest[i] = static_cast<uint8_t>(i >> 8);
+    expected[i] = static_cast<uint8_t>((source[i] * 100 + dest[i] * 155 + 127) / 255);
+  }
+  ConstantBlend(dest.data(), source.data(), dest.size(), 100);
+  EXPECT_EQ(dest, expected);
+}
+
 // Pixel rows as 32-bit words; the runs start at odd word offsets too.
 template <typename TFast, typename TReference>
 void ExpectSamePixels(TFast fast, TReference reference) {

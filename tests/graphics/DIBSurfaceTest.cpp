@@ -67,6 +67,21 @@ TEST(DIBSurface, SizeChangesKeepOrDiscardPixels) {
   EXPECT_TRUE(widened.Empty());
 }
 
+TEST(DIBSurface, EveryNewStoreIsSignalled) {
+  struct TListener {
+    int32_t Changes = 0;
+    void Changed(TObject*) { ++Changes; }
+  } listener;
+  TDIB dib(4, 4, 32);
+  dib.OnChange = TNotifyEvent::Of<&TListener::Changed>(&listener);
+  dib.SetSize(4, 4, 32);
+  EXPECT_EQ(listener.Changes, 0) << "nothing changed";
+  dib.SetSize(5, 4, 32);
+  dib.SetBitCount(24);
+  dib.Clear();
+  EXPECT_EQ(listener.Changes, 3);
+}
+
 TEST(DIBSurface, AssignSharesTheStoreAndCopiesKeepTheirOwn) {
   TDIB source(6, 4, 32);
   source.SetDPI(144);
