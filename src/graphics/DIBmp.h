@@ -189,6 +189,14 @@ class TDIB : public TObject {
   // A disc (inner radius up to 1) or a ring, opaque from innerR to outerR - 1.
   void RingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
 
+  // Rectangles with corners of radius min(radius, smaller side div 2), each corner rounded or square.
+  void FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, bool roundTL, bool roundTR,
+                     bool roundBL, bool roundBR);
+  void FillRoundRectGradient(const TRect& rect, int32_t radius, uint32_t topColour, uint32_t bottomColour,
+                             int32_t alpha, bool roundTL, bool roundTR, bool roundBL, bool roundBR);
+  void FrameRoundRect(const TRect& rect, int32_t radius, int32_t thickness, uint32_t colour, int32_t alpha,
+                      bool roundTL, bool roundTR, bool roundBL, bool roundBR);
+
   // Whole-rectangle pixel operations, clipped.
   void MultiplyRect(const TRect& rect, float factor);
   void PremultiplyRect(const TRect& rect);
@@ -219,6 +227,23 @@ class TDIB : public TObject {
   void FreeAgg();
   // The renderer's transform back to the translation by the origin.
   void ResetAggTransform();
+  // Scale or turn what follows about the logical point (cx, cy), then move it by (dx, dy).
+  void AggScaleAround(double cx, double cy, double sx, double sy, double dx, double dy);
+  void AggRotateAround(double cx, double cy, double angle, double dx, double dy);
+  // A ring of radius r with a rim of the given width around it: the rim with the fill gradient and the
+  // face inside with the second gradient (or the fill colour).
+  void AggRing(double cx, double cy, double r, double rimWidth);
+  // The renderer's gradient table `kind` from colour 1 to colour 2 along a curve: shape 0 is straight,
+  // positive shapes bend towards the start, negative ones towards the end; flags bit 1 makes the bend
+  // exponential, bit 0 folds the curve into a hump.
+  void AggSetGradient(uint32_t colour1, uint32_t colour2, float shape, uint32_t flags, int32_t kind);
+  // Entries 0 to split - 1 from colour 1 to colour 2, the rest from colour 2 to colour 3.
+  void AggSetGradient3(uint32_t colour1, uint32_t colour2, uint32_t colour3, int32_t split, float shape1, float shape2,
+                       uint32_t flags, int32_t kind);
+  // The colour brightened from `from` to `to` (added to blue, green and red), alpha kept.
+  void AggSetAngleGradient(uint32_t colour, float from, float to, float shape, uint32_t flags, int32_t kind);
+  // The same over entries split to 255 with the exponential bend; the entries before repeat entry split.
+  void AggSetAngleGradientFrom(uint32_t colour, float from, float to, int32_t split, float shape, int32_t kind);
 
   // Called whenever the bitmap takes another store (size, depth, assignment, clearing).
   TNotifyEvent OnChange;
@@ -247,6 +272,14 @@ class TDIB : public TObject {
     return rect.Left == -FOriginX && rect.Right == FWidth - FOriginX && FStride == int64_t{FWidth} * FBytesPerPixel;
   }
   bool IsRendererTarget() const { return FBitCount == 32 && !Empty(); }
+
+  // Draws with the clip rectangle narrowed to `square`, then puts it back.
+  template <typename TDraw>
+  void WithinCorner(const TRect& square, TDraw draw) {
+    const TRect saved = FClipRect;
+    if (IntersectClipRect(square)) draw();
+    SetClipRect(saved);
+  }
 
   // The box of a round shape over these extents (right and bottom exclusive), clipped.
   TRect ShapeBox(float left, float top, float right, float bottom) const;

@@ -98,12 +98,88 @@ TEST_F(DIBRendererTest, DensePixelsScaleTheRenderer) {
   }
 }
 
+TEST_F(DIBRendererTest, TransformHelpersWorkAboutLogicalPoints) {
+  TDIB dib(20, 20, 32);
+  dib.MoveOrigin(2, 2, 1);
+  dib.AggScaleAround(1, 1, 2, 2, 0, 0);
+  FillSquare(dib.Agg(), 2);  // (0, 0)..(2, 2) scaled about (1, 1): (-1, -1)..(3, 3), stored at (1, 1)..(5, 5)
+  EXPECT_EQ(Painted(dib), (TRect{1, 1, 5, 5}));
+
+  TDIB turned(20, 20, 32);
+  turned.AggRotateAround(5, 5, 3.14159265358979, 0, 0);
+  FillSquare(turned.Agg(), 2);  // a half turn about (5, 5)
+  EXPECT_EQ(Painted(turned), (TRect{8, 8, 10, 10}));
+}
+
+TEST_F(DIBRendererTest, AggRingDrawsTheRimAndTheFace) {
+  TDIB dib(30, 30, 32);
+  TAggRenderer* agg = dib.Agg();
+  ASSERT_NE(agg, nullptr);
+  agg->Operations->NoLine(agg);
+  agg->Operations->SetFillColour(agg, 0xFF00FF00);
+  dib.AggRing(15, 15, 6, 3);
+  EXPECT_EQ(dib.GetPixel(15, 15), 0xFF00FF00u);
+  EXPECT_EQ(dib.GetPixel(15, 7), 0xFF00FF00u) << "in the rim";
+  EXPECT_EQ(dib.GetPixel(15, 4), 0u);
+  EXPECT_EQ(dib.GetPixel(0, 0), 0u);
+}
+
+TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
+  TDIB dib(4, 4, 32);
+  TAggRenderer* agg = dib.Agg();
+  ASSERT_NE(agg, nullptr);
+  const TAggGradientEntry* table = agg->Operations->GradientTable(agg, 1);
+  struct TCase {
+    float Shape;
+    uint32_t Flags;
+    int16_t At64, At128, At200;
+  };
+  // From 0 to 255 in every channel: 32640 at the end. Shape 1 is t cubed, -0.5 bends the other way, flags 1
+  // folds t into (t - 2)^2 t^2.
+  const TCase cases[] = {{0, 0, 8192, 16384, 25600},
+                         {1, 0, 516, 4128, 15748},
+                         {-0.5f, 0, 13558, 22496, 28956},
+                         {0, 1, 6290, 18456, 29674}};
+  for (const TCase& c : cases) {
+    dib.AggSetGradient(0x00000000, 0xFFFFFFFF, c.Shape, c.Flags, 1);
+    EXPECT_EQ(table[0].Blue, 0);
+    EXPECT_EQ(table[64].Green, c.At64) << c.Shape << ", " << c.Flags;
+    EXPECT_EQ(table[128].Red, c.At128) << c.Shape << ", " << c.Flags;
+    EXPECT_EQ(table[200].Alpha, c.At200) << c.Shape << ", " << c.Flags;
+    EXPECT_EQ(table[255].Blue, 32640);
+  }
+  dib.AggSetGradient(0x000000FF, 0x00000000, 0, 0, 0);
+  EXPECT_EQ(agg->Operations->GradientTable(agg, 0)[0].Blue, 32640) << "the other kind";
+
+  dib.AggSetGradient3(0xFF000000, 0xFF0000FF, 0xFFFF00FF, 100, 0, 0, 0, 1);
+  EXPECT_EQ(table[0].Blue, 0);
+  EXPECT_EQ(table[99].Blue, 32640);
+  EXPECT_EQ(table[100].Blue, 32640);
+  EXPECT_EQ(table[100].Red, 0);
+  EXPECT_EQ(table[255].Red, 32640);
+  EXPECT_EQ(table[50].Alpha, 32640);
+
+  dib.AggSetAngleGradient(0xFF102030, -16, 16, 0, 0, 1);
+  EXPECT_EQ(table[0].Blue, (0x30 - 16) * 128);
+  EXPECT_EQ(table[255].Red, (0x10 + 16) * 128);
+  EXPECT_EQ(table[128].Alpha, 255 * 128);
+
+  dib.AggSetAngleGradientFrom(0xFF404040, 0, 64, 200, 0, 1);
+  EXPECT_EQ(table[0].Green, 64 * 128);
+  EXPECT_EQ(table[199].Green, 64 * 128);
+  EXPECT_EQ(table[200].Green, 64 * 128);
+  EXPECT_EQ(table[255].Green, 128 * 128);
+}
+
 TEST(DIBRendererWithoutLibrary, AggIsNil) {
   TDIB dib(4, 4, 32);
   EXPECT_EQ(dib.Agg(), nullptr);
   dib.SetClipRect({0, 0, 2, 2}, 1);
   dib.MoveOrigin(1, 1, 1);
   dib.ResetAggTransform();
+  dib.AggRing(2, 2, 1, 1);
+  dib.AggSetGradient(0, 0, 0, 0, 0);
+  EXPECT_EQ(dib.GetPixel(1, 1), 0u) << "the helpers do nothing";
 }
 
 }  // namespace
