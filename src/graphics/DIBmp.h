@@ -188,6 +188,18 @@ class TDIB : public TObject {
   void LineF(float x1, float y1, float x2, float y2, float radius, uint32_t colour, uint32_t caps, float opacity);
   // A disc (inner radius up to 1) or a ring, opaque from innerR to outerR - 1.
   void RingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
+  // A disc (inner radius 0) or ring whose coverage follows the angle about the centre: `lobes` triangle
+  // waves per turn starting at `angle`, shaped by the flags (bit 0 no squaring, bit 1 squared, bit 2 a hump,
+  // bit 3 fading to the centre, bit 4 radial ripples, bit 5 a fixed pattern bright towards the horizontal
+  // axis) and by the bias (negative cuts the low part away, positive lifts everything).
+  void AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity, int32_t lobes,
+                    uint32_t flags, float angle, float rippleFreq, float rippleDepth, float bias);
+  // An exponential glow from innerR (full) to outerR (none); the larger the falloff, the faster it fades.
+  void GlowRingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity, float falloff);
+  // Coverage rising from innerR to the outer edge, steeply (t^4) when asked.
+  void VignetteF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity, bool steep);
+  // A soft spot of `radius` across and radius * aspect up and down, fading linearly or exponentially.
+  void SoftEllipseF(float cx, float cy, float radius, float aspect, uint32_t colour, float opacity, float falloff);
 
   // Rectangles with corners of radius min(radius, smaller side div 2), each corner rounded or square.
   void FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, bool roundTL, bool roundTR,
@@ -272,6 +284,9 @@ class TDIB : public TObject {
     return rect.Left == -FOriginX && rect.Right == FWidth - FOriginX && FStride == int64_t{FWidth} * FBytesPerPixel;
   }
   bool IsRendererTarget() const { return FBitCount == 32 && !Empty(); }
+
+  // Adds min(255, coverage) to every byte of the pixel, saturating: the add mode's bright shapes.
+  void AddToPixel(int32_t x, int32_t y, int32_t coverage);
 
   // Draws with the clip rectangle narrowed to `square`, then puts it back.
   template <typename TDraw>
