@@ -1,5 +1,6 @@
 // The bitmap's row loops beside memcpy of the same bytes: a fill at opacity 128 and a premultiplied
-// composite should each reach at least half of the copy's bytes per second.
+// composite should each reach at least half of the copy's bytes per second. Beside them the time of one
+// call of the knob's typical shapes: an anti-aliased disc and the renderer's ring.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -60,9 +61,41 @@ void AlphaDrawToAtOpacity256(benchmark::State& state) {
 
 void EditorAndScreenSizes(benchmark::internal::Benchmark* benchmark) { benchmark->Args({335, 55})->Args({1920, 1080}); }
 
+// A disc of radius 20 on a knob-sized bitmap: the span method, two edge bands and a fill per row.
+void RingFDiscOfRadius20(benchmark::State& state) {
+  TDIB dib(46, 46, 32);
+  for (auto _ : state) {
+    dib.RingF(22.5f, 22.5f, 0.0f, 20.0f, 0xFF3080C0, 0.75f);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The knob's face and rim through the DSP library's renderer (skipped without it).
+void AggRingOfTheKnob(benchmark::State& state) {
+  DIBmp::Initialization();
+  TDIB dib(46, 40, 32);
+  if (!dib.Agg()) {
+    state.SkipWithError("the DSP library was not found");
+  } else {
+    dib.AggSetGradient(0xFF505050, 0xFF202020, 0.5f, 0, 1);
+    dib.Agg()->Operations->LinearGradient(dib.Agg(), 0, 0, 0, 40, 1);
+    dib.Agg()->Operations->NoLine(dib.Agg());
+    for (auto _ : state) {
+      dib.AggRing(23, 20, 12.558, 1.4);
+      benchmark::DoNotOptimize(dib.Bits());
+      benchmark::ClobberMemory();
+    }
+  }
+  dib.FreeAgg();
+  DIBmp::Finalization();
+}
+
 BENCHMARK(MemcpyOfTheBitmap)->Apply(EditorAndScreenSizes);
 BENCHMARK(FillRectAtOpacity128)->Apply(EditorAndScreenSizes);
 BENCHMARK(AlphaDrawToAtOpacity256)->Apply(EditorAndScreenSizes);
+BENCHMARK(RingFDiscOfRadius20);
+BENCHMARK(AggRingOfTheKnob);
 
 }  // namespace
 
