@@ -1,17 +1,13 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/ShapeMath.h"
+
+using namespace ShapeMath;
 
 namespace {
-
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float TwoPi = 2.0f * Pi;
-constexpr float SmallestRadius = 1.0f / 1024.0f;  // 2^-10
-
-int32_t RoundToInt(float value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 using TCurves = std::array<std::array<int32_t, 257>, 4>;
 
@@ -161,11 +157,7 @@ void TDIB::RingF(float cx, float cy, float innerR, float outerR, uint32_t colour
 
 void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour,
                         float opacity) {
-  std::vector<float> dxSquared(static_cast<size_t>(box.Width()));
-  for (int32_t x = box.Left; x < box.Right; ++x) {
-    const float dx = static_cast<float>(x) - cx;
-    dxSquared[static_cast<size_t>(x - box.Left)] = dx * dx;
-  }
+  const std::vector<float> dxSquared = ColumnSquares(box, cx);
   const bool ring = innerR > 1.0f;
   const float inner = std::max(innerR - 1.0f, SmallestRadius);
   const float outerFactor = 0.5f / outerR, innerFactor = 0.5f / inner;

@@ -1,28 +1,15 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/ShapeMath.h"
+
+using namespace ShapeMath;
 
 namespace {
 
-constexpr float Pi = std::numbers::pi_v<float>;
-constexpr float SmallestRadius = 1.0f / 1024.0f;  // 2^-10
-
-int32_t RoundToInt(float value) { return static_cast<int32_t>(std::nearbyint(value)); }
-
 bool AllBytesEqual(uint32_t colour) { return colour == (colour & 0xFF) * 0x01010101u; }
-
-// dx^2 of every column of the box, once per shape.
-std::vector<float> ColumnSquares(const TRect& box, float cx) {
-  std::vector<float> squares(static_cast<size_t>(box.Width()));
-  for (int32_t x = box.Left; x < box.Right; ++x) {
-    const float dx = static_cast<float>(x) - cx;
-    squares[static_cast<size_t>(x - box.Left)] = dx * dx;
-  }
-  return squares;
-}
 
 // Calls pixel(x, y, d) for every pixel of the box, d its distance from the centre.
 template <typename TPixel>
