@@ -39,7 +39,12 @@ TEST(DIBSurface, ConstructionGivesTheDocumentedLayout) {
   EXPECT_FALSE(section.MemoryOnly());
   EXPECT_EQ(TDIB(3, 3, 16).Image().Header.Compression, bcBitFields);
   EXPECT_THROW(TDIB(3, 3, 12), EInvalidGraphic);
-  EXPECT_THROW(TDIB(1 << 20, 1 << 20, 32), EOutOfResources);
+  try {
+    TDIB huge(1 << 20, 1 << 20, 32);
+    ADD_FAILURE() << "a terabyte store was made";
+  } catch (const EOutOfResources& error) {
+    EXPECT_STREQ(error.what(), "DIB cannot be made");
+  }
 }
 
 TEST(DIBSurface, SizeChangesKeepOrDiscardPixels) {
@@ -203,6 +208,12 @@ TEST(DIBSurface, ScratchBitmapsComeFromThePool) {
   EXPECT_EQ(again, memory);
   EXPECT_EQ(again->Width(), 30);
   EXPECT_EQ(again->Height(), 20);
+  try {
+    GetScratchDIB(1 << 20, 1 << 20, true);
+    ADD_FAILURE() << "a terabyte scratch bitmap was made";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_STREQ(error.what(), "Invalid DIB");
+  }
   DIBmp::Finalization();
 }
 
