@@ -90,8 +90,8 @@ std::shared_ptr<TDIBSharedImage> TDIBSharedImage::Make(int32_t width, int32_t he
   image->Header.Width = width;
   image->Header.Height = -height;
   image->Header.BitCount = static_cast<uint16_t>(bitCount);
-  image->Header.SizeImage = static_cast<uint32_t>(image->ImageSize);
-  image->Header.ClrUsed = static_cast<uint32_t>(image->ColourCount);
+  image->Header.ImageSize = static_cast<uint32_t>(image->ImageSize);
+  image->Header.ColoursUsed = static_cast<uint32_t>(image->ColourCount);
   if (bitCount == 16) {
     image->Header.Compression = bcBitFields;
     image->BitFields = {format.RedMask, format.GreenMask, format.BlueMask};

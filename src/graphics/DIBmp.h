@@ -21,22 +21,22 @@ struct TRectF {
 };
 
 // The header the platform is given for a bitmap's pixels (40 bytes, laid out as stored in bitmap files).
-struct TBitmapInfoHeader {
+struct TDIBHeader {
   uint32_t Size = 40;
   int32_t Width = 0;
   int32_t Height = 0;  // negative: rows are stored top-down
   uint16_t Planes = 1;
   uint16_t BitCount = 0;
   uint32_t Compression = 0;
-  uint32_t SizeImage = 0;
-  int32_t XPelsPerMeter = 0;
-  int32_t YPelsPerMeter = 0;
-  uint32_t ClrUsed = 0;
-  uint32_t ClrImportant = 0;
+  uint32_t ImageSize = 0;
+  int32_t XPixelsPerMetre = 0;
+  int32_t YPixelsPerMetre = 0;
+  uint32_t ColoursUsed = 0;
+  uint32_t ColoursImportant = 0;
 };
-static_assert(sizeof(TBitmapInfoHeader) == 40);
+static_assert(sizeof(TDIBHeader) == 40);
 
-// Values of TBitmapInfoHeader::Compression.
+// Values of TDIBHeader::Compression.
 constexpr uint32_t bcRgb = 0;
 constexpr uint32_t bcRle8 = 1;
 constexpr uint32_t bcRle4 = 2;
@@ -76,7 +76,7 @@ class TDIBSharedImage {
   static int64_t StrideFor(int32_t width, int32_t bitCount);
 
   int32_t BitCount = 0;
-  TBitmapInfoHeader Header;
+  TDIBHeader Header;
   std::array<uint32_t, 3> BitFields{};  // the channel masks of 16-bit stores, after the header
   int32_t HeaderSize = 40;
   std::array<uint32_t, 256> ColourTable{};  // blue, green, red, unused per entry
