@@ -36,7 +36,12 @@ void PlaceInZOrder(std::vector<TWindowHandle>& siblings, TWindowHandle window, T
 }
 
 void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
-  std::erase_if(state.Queue, [&](const TMessage& message) { return message.Window == window; });
+  std::erase_if(state.Queue, [&](const TQueuedMessage& queued) {
+    if (queued.Message.Window != window) return false;
+    ReleaseInputRecords(state, queued.Message);
+    return true;
+  });
+  ForgetInputWindow(state, window);
   DropWindowTimers(state, window);
   state.Windows.erase(window);
 }
@@ -166,6 +171,7 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   record->Procedure = params.Procedure;
   record->Context = params.Context;
   record->BackgroundColor = params.BackgroundColor;
+  record->Cursor = params.Cursor;
   TWindowRecord& window = *record;
   state.Windows.emplace(handle, std::move(record));
   Siblings(state, params.Parent).insert(Siblings(state, params.Parent).begin(), handle);

@@ -21,6 +21,8 @@ enum TWindowStyle : uint32_t {
   wsVisible = 1 << 0,
   // Drawing in the window (painting included) leaves out the areas of its visible children.
   wsClipChildren = 1 << 1,
+  // A second press of a button soon after the first and near it comes as a double click.
+  wsDoubleClicks = 1 << 2,
 };
 
 // Placement of the window's z-order in PlaceWindow and CreateWindowHandle: above all its siblings, below
@@ -51,6 +53,8 @@ struct TWindowParams {
   void* Context = nullptr;
   // The colour (0x00BBGGRR) the default erase fills with; negative: the window has no background.
   int32_t BackgroundColor = -1;
+  // The shape the default msgSetCursor gives the pointer over the client area; 0: none is set.
+  intptr_t Cursor = 0;
 };
 
 // Makes the window, on top of its siblings: it is asked for its client area (msgNonClientCalcSize), told

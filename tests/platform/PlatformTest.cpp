@@ -4,9 +4,12 @@
 #include <stdexcept>
 
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Timers.h"
+#include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
 
 namespace {
@@ -38,6 +41,37 @@ TEST(PlatformLifetime, NothingOfOneSessionSurvivesIntoTheNext) {
   EXPECT_EQ(RunSession(), first) << "handles are numbered afresh";
   EXPECT_EQ(Ticks, 2) << "each session's clock starts at 0 and its timer ticks once";
   ProcessMessages();  // without a platform only the idle handlers run
+}
+
+// Input state of one session: capture, focus, a hidden and clipped pointer, a held key, a touch window.
+void LeaveInputStateBehind() {
+  StartPlatform();
+  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
+  SetMouseCapture(window);
+  SetFocusWindow(window);
+  ShowCursor(false);
+  const TRect clip{1, 1, 5, 5};
+  ClipCursor(&clip);
+  backend.InjectKeyDown(kcShift);
+  RegisterTouchWindow(window, 0);
+  StopPlatform();
+}
+
+TEST(PlatformLifetime, NoInputStateSurvivesIntoTheNextSession) {
+  LeaveInputStateBehind();
+  LeaveInputStateBehind();
+  EXPECT_FALSE(IsCursorShown()) << "without a platform there is no pointer";
+  StartPlatform();
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
+  EXPECT_EQ(MouseCaptureWindow(), 0);
+  EXPECT_EQ(FocusWindow(), 0);
+  EXPECT_TRUE(IsCursorShown());
+  EXPECT_FALSE(IsCursorClipped());
+  EXPECT_EQ(CursorPosition(), (TPoint{0, 0}));
+  EXPECT_FALSE(IsKeyDown(kcShift));
+  EXPECT_FALSE(IsTouchWindow(window));
+  StopPlatform();
 }
 
 TEST(PlatformLifetime, StartsAndStopsAreCounted) {

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Touch.h"
+#include "tests/platform/GeometryPrint.h"
+#include "tests/platform/InputLog.h"
+#include "tests/platform/PlatformSession.h"
+
+namespace platformtest {
+namespace {
+
+using namespace Platform;
+
+// What a window read of each touch message while it was delivered.
+struct TTouchLog : TInputLog {
+  std::vector<std::vector<TTouchInput>> Reports;
+  std::vector<TGestureInfo> Gestures;
+
+  TTouchLog() {
+    OnMessage = [this](TMessage& message) {
+      if (message.Id == msgTouch) {
+        std::vector<TTouchInput> inputs(size_t(message.WParam));
+        EXPECT_TRUE(ReadTouchInputs(message.LParam, uint32_t(inputs.size()), inputs.data()));
+        Reports.push_back(inputs);
+      }
+      if (message.Id == msgGesture) {
+        TGestureInfo info;
+        EXPECT_TRUE(ReadGestureInfo(message.LParam, info));
+        Gestures.push_back(info);
+      }
+      return false;
+    };
+  }
+};
+
+// Two registered windows side by side on a plain parent: the left one at (100, 100), the right one at
+// (300, 100), each 100 x 100.
+class Touch : public TPlatformSession {
+ protected:
+  Touch() {
+    ParentWindow = Parent.Create(0, {0, 0, 800, 600});
+    LeftWindow = Left.Create(ParentWindow, {100, 100, 200, 200});
+    RightWindow = Right.Create(ParentWindow, {300, 100, 400, 200});
+    RegisterTouchWindow(LeftWindow, 0);
+    RegisterTouchWindow(RightWindow, twFineTouch);
+  }
+
+  static TTouchContact Contact(uint32_t id, TPoint pixels, uint32_t flags) {
+    return {id, {pixels.X * 100, pixels.Y * 100}, flags, {}};
+  }
+
+  TTouchLog Parent, Left, Right;
+  TWindowHandle ParentWindow = 0, LeftWindow = 0, RightWindow = 0;
+};
+
+TEST_F(Touch, ContactsAreReadableWithTheirIdsPointsAndFlags) {
+  Backend->AdvanceClock(40);
+  Backend->InjectTouch({Contact(7, {150, 120}, tfDown | tfInRange), {9, {16050, 18025}, tfDown, {1200, 900}}});
+  Backend->InjectTouch({Contact(7, {152, 121}, tfMove | tfInRange), Contact(9, {161, 181}, tfUp)});
+  ProcessMessages();
+  ASSERT_EQ(Left.Reports.size(), 2u);
+  ASSERT_EQ(Left.Reports[0].size(), 2u);
+  const TTouchInput& first = Left.Reports[0][0];
+  EXPECT_EQ(first.Id, 7u);
+  EXPECT_EQ(first.X, 15000);
+  EXPECT_EQ(first.Y, 12000);
+  EXPECT_EQ(first.Flags, tfDown | tfInRange | tfPrimary);
+  EXPECT_EQ(first.Mask, 0u) << "no contact size";
+  EXPECT_EQ(first.Time, 40u);
+  const TTouchInput& second = Left.Reports[0][1];
+  EXPECT_EQ(second.Flags, uint32_t{tfDown}) << "not primary: another was down";
+  EXPECT_EQ(second.Mask, uint32_t{tmContactSize});
+  EXPECT_EQ(second.ContactWidth, 1200u);
+  EXPECT_EQ(second.X, 16050);
+  EXPECT_EQ(Left.Reports[1][0].Flags, tfMove | tfInRange | tfPrimary);
+  EXPECT_EQ(Left.Reports[1][1].Flags, uint32_t{tfUp});
+  EXPECT_TRUE(Right.Reports.empty());
+  EXPECT_TRUE(Parent.Reports.empty());
+}
+
+TEST_F(Touch, AContactStaysWithTheWindowItWentDownOn) {
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {350, 150}, tfMove), Contact(2, {350, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {350, 150}, tfUp), Contact(2, {350, 150}, tfUp)});
+  Backend->InjectTouch({Contact(3, {360, 150}, tfDown)});
+  ProcessMessages();
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouch, msgTouch, msgTouch}));
+  ASSERT_EQ(Right.Reports.size(), 3u);
+  EXPECT_EQ(Right.Reports[0][0].Id, 2u);
+  EXPECT_EQ(Right.Reports[0][0].Flags, uint32_t{tfDown}) << "contact 1 is primary";
+  EXPECT_EQ(Right.Reports[2][0].Flags, tfDown | tfPrimary) << "the first down after all came up";
+}
+
+TEST_F(Touch, AContactOnAnUnregisteredWindowGoesToItsNearestRegisteredAncestor) {
+  TTouchLog inner;
+  inner.Create(LeftWindow, {10, 10, 50, 50});
+  Backend->InjectTouch({Contact(4, {120, 120}, tfDown)});
+  Backend->InjectTouch({Contact(5, {500, 500}, tfDown)});
+  ProcessMessages();
+  EXPECT_TRUE(inner.Reports.empty());
+  ASSERT_EQ(Left.Reports.size(), 1u);
+  EXPECT_EQ(Left.Reports[0][0].Id, 4u);
+  EXPECT_TRUE(Parent.Reports.empty()) << "nobody takes a contact on an unregistered window";
+}
+
+TEST_F(Touch, HandlesAreGoneOnceClosedOrDelivered) {
+  int64_t handle = 0;
+  Left.OnMessage = [&](TMessage& message) {
+    if (message.Id != msgTouch) return false;
+    handle = message.LParam;
+    TTouchInput input;
+    EXPECT_TRUE(CloseTouchInputHandle(handle));
+    EXPECT_FALSE(ReadTouchInputs(handle, 1, &input));
+    return true;
+  };
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {150, 151}, tfMove)});
+  ProcessMessages();
+  TTouchInput input;
+  EXPECT_FALSE(ReadTouchInputs(handle, 1, &input));
+  EXPECT_FALSE(ReadTouchInputs(handle - 1, 1, &input));
+  EXPECT_FALSE(CloseTouchInputHandle(handle));
+}
+
+TEST_F(Touch, RegistrationIsReadBackAndEndsWithTheWindow) {
+  uint32_t flags = 0;
+  EXPECT_TRUE(IsTouchWindow(RightWindow, &flags));
+  EXPECT_EQ(flags, uint32_t{twFineTouch});
+  EXPECT_FALSE(IsTouchWindow(ParentWindow));
+  EXPECT_TRUE(UnregisterTouchWindow(RightWindow));
+  EXPECT_FALSE(UnregisterTouchWindow(RightWindow));
+  EXPECT_FALSE(RegisterTouchWindow(RightWindow + 100, 0));
+  DestroyWindowHandle(LeftWindow);
+  const TWindowHandle again = Left.Create(ParentWindow, {100, 100, 200, 200});
+  EXPECT_FALSE(IsTouchWindow(again));
+}
+
+TEST_F(Touch, WithoutTheTouchFunctionsNothingIsRegisteredOrRead) {
+  TSystemFacts facts;
+  facts.TouchAvailable = false;
+  Backend->SetSystemFacts(facts);
+  EXPECT_FALSE(TouchFunctionsAvailable());
+  EXPECT_FALSE(RegisterTouchWindow(ParentWindow, 0));
+  EXPECT_FALSE(IsTouchWindow(LeftWindow));
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
+  ProcessMessages();
+  EXPECT_TRUE(Left.Reports.empty());
+}
+
+TEST_F(Touch, GesturesAreReadableFromBeginningToEnd) {
+  std::vector<uint32_t> notified;
+  Right.OnMessage = [&, read = Right.OnMessage](TMessage& message) {
+    if (message.Id == msgGestureNotify) notified.push_back(reinterpret_cast<const TGestureInfo*>(message.LParam)->Id);
+    return read(message);
+  };
+  Backend->InjectGesture({giZoom, gfBegin, {350, 150}, 40, 0});
+  Backend->InjectGesture({giZoom, 0, {150, 150}, 60, 0});
+  Backend->InjectGesture({giZoom, gfEnd, {150, 150}, 70, 0});
+  Backend->InjectGesture({giRotate, gfBegin, {360, 160}, 0, 0});
+  Backend->InjectGesture({giRotate, gfEnd, {360, 160}, 0, -0.5});
+  Backend->InjectGesture({giTwoFingerTap, gfBegin | gfEnd, {370, 170}, 25, 0});
+  ProcessMessages();
+  EXPECT_EQ(notified, (std::vector<uint32_t>{giZoom, giRotate, giTwoFingerTap}));
+  EXPECT_TRUE(Left.Gestures.empty()) << "a gesture stays where it began";
+  ASSERT_EQ(Right.Gestures.size(), 6u);
+  const TGestureInfo& zoom = Right.Gestures[1];
+  EXPECT_EQ(zoom.Id, uint32_t{giZoom});
+  EXPECT_EQ(zoom.Window, RightWindow);
+  EXPECT_EQ(zoom.Location, (TPoint{150, 150}));
+  EXPECT_EQ(zoom.Distance, 60);
+  EXPECT_EQ(Right.Gestures[0].Flags, uint32_t{gfBegin});
+  EXPECT_EQ(Right.Gestures[2].Flags, uint32_t{gfEnd});
+  EXPECT_EQ(Right.Gestures[0].InstanceId, Right.Gestures[2].InstanceId);
+  EXPECT_NE(Right.Gestures[2].InstanceId, Right.Gestures[3].InstanceId);
+  EXPECT_LT(Right.Gestures[1].SequenceId, Right.Gestures[2].SequenceId);
+  EXPECT_EQ(Right.Gestures[4].Angle, -0.5);
+  EXPECT_EQ(Right.Gestures[5].Id, uint32_t{giTwoFingerTap});
+  EXPECT_EQ(Right.Gestures[5].Flags, gfBegin | gfEnd);
+  EXPECT_EQ(Right.Of(msgGesture)[4].WParam, giRotate);
+}
+
+TEST_F(Touch, AWindowCanBlockGesturesWhenItIsToldOneBegins) {
+  Left.OnMessage = [&, read = Left.OnMessage](TMessage& message) {
+    if (message.Id == msgGestureNotify) SetGestureConfig(LeftWindow, {{0, false, true}});
+    return read(message);
+  };
+  Backend->InjectGesture({giZoom, gfBegin, {150, 150}, 40, 0});
+  Backend->InjectGesture({giZoom, gfEnd, {150, 150}, 50, 0});
+  ProcessMessages();
+  EXPECT_TRUE(Left.Gestures.empty());
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgGestureNotify}));
+  EXPECT_EQ(GestureConfig(LeftWindow), (std::vector<TGestureConfig>{{0, false, true}}));
+}
+
+TEST_F(Touch, GestureEntriesApplyInOrder) {
+  struct TCase {
+    std::vector<TGestureConfig> Config;
+    bool Zoom, Rotate;
+  };
+  const TCase cases[] = {
+      {{}, true, true},
+      {{{0, false, true}}, false, false},
+      {{{0, false, true}, {giRotate, true, false}}, false, true},
+      {{{giZoom, false, true}}, false, true},
+      {{{giZoom, true, false}, {0, false, true}}, false, false},
+  };
+  for (const TCase& c : cases) {
+    SetGestureConfig(LeftWindow, c.Config);
+    EXPECT_EQ(IsGestureWanted(LeftWindow, giZoom), c.Zoom);
+    EXPECT_EQ(IsGestureWanted(LeftWindow, giRotate), c.Rotate);
+  }
+}
+
+}  // namespace
+}  // namespace platformtest
