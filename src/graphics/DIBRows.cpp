@@ -1,0 +1,213 @@
+#include "src/graphics/DIBRows.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace DIBRows {
+namespace {
+
+// 32-bit rows step eight pixels (two registers) at a time; 24-bit rows sixteen pixels (three registers),
+// the smallest run that starts every block at the same phase of a 3-byte pixel.
+size_t BlockBytes(int32_t bytesPerPixel) { return bytesPerPixel == 4 ? 32 : 48; }
+
+struct TPatternRegisters {
+  __m128i Part[3];
+};
+
+TPatternRegisters LoadPattern(const TBytePattern& pattern) {
+  TPatternRegisters registers;
+  for (int i = 0; i < 3; ++i)
+    registers.Part[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.data() + 16 * i));
+  return registers;
+}
+
+// Runs `step` on every 16-byte piece of the whole blocks of the row (with the pattern register of its phase)
+// and returns how many bytes that covered.
+template <typename TStep>
+size_t ForEachBlock(uint8_t* row, size_t bytes, const TBytePattern& pattern, int32_t bytesPerPixel, TStep step) {
+  const size_t block = BlockBytes(bytesPerPixel);
+  const size_t whole = bytes - bytes % block;
+  const TPatternRegisters registers = LoadPattern(pattern);
+  const size_t parts = block / 16;
+  for (size_t offset = 0; offset < whole; offset += block) {
+    for (size_t part = 0; part < parts; ++part) {
+      auto* address = reinterpret_cast<__m128i*>(row + offset + 16 * part);
+      _mm_storeu_si128(address, step(_mm_loadu_si128(address), registers.Part[part]));
+    }
+  }
+  return whole;
+}
+
+// (p * factor) shr 8 for each byte, factor in 0..256.
+__m128i ScaleBytes(__m128i pixels, __m128i factor) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factor), 8);
+  const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), factor), 8);
+  return _mm_packus_epi16(low, high);
+}
+
+// Each pixel's alpha word copied into its four words (two pixels per register).
+__m128i BroadcastAlpha(__m128i words) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// min(255, s + (((d + 1) * (255 - sA)) shr 8)) for two pixels in 16-bit words.
+__m128i OverWords(__m128i source, __m128i destination) {
+  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), BroadcastAlpha(source));
+  const __m128i plusOne = _mm_add_epi16(destination, _mm_set1_epi16(1));
+  return _mm_add_epi16(source, _mm_srli_epi16(_mm_mullo_epi16(plusOne, inverse), 8));
+}
+
+template <typename TFourPixels>
+size_t ForEightPixels(uint32_t* destination, const uint32_t* source, size_t count, TFourPixels four) {
+  const size_t whole = count - count % 8;
+  for (size_t i = 0; i < whole; i += 4) {
+    auto* d = reinterpret_cast<__m128i*>(destination + i);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+    _mm_storeu_si128(d, four(s, _mm_loadu_si128(d)));
+  }
+  return whole;
+}
+
+int32_t Byte(uint32_t pixel, int shift) { return static_cast<int32_t>((pixel >> shift) & 0xFF); }
+
+uint32_t PackByte(int32_t value, int shift) { return static_cast<uint32_t>(std::clamp(value, 0, 255)) << shift; }
+
+}  // namespace
+
+TBytePattern RepeatPixel(uint32_t pixel, int32_t bytesPerPixel) {
+  TBytePattern pattern;
+  for (size_t i = 0; i < PatternLength; ++i)
+    pattern[i] = static_cast<uint8_t>(pixel >> (8 * (i % static_cast<size_t>(bytesPerPixel))));
+  return pattern;
+}
+
+void StorePattern(uint8_t* row, size_t bytes, const TBytePattern& pattern, int32_t bytesPerPixel) {
+  const size_t done = ForEachBlock(row, bytes, pattern, bytesPerPixel, [](__m128i, __m128i k) { return k; });
+  Reference::StorePattern(row + done, bytes - done, pattern);
+}
+
+void ScaleAddPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern, int32_t keep, int32_t bytesPerPixel) {
+  size_t done;
+  if (keep >= 256) {
+    done = ForEachBlock(row, bytes, pattern, bytesPerPixel, [](__m128i p, __m128i k) { return _mm_adds_epu8(p, k); });
+  } else {
+    const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(keep));
+    done = ForEachBlock(row, bytes, pattern, bytesPerPixel,
+                        [factor](__m128i p, __m128i k) { return _mm_adds_epu8(ScaleBytes(p, factor), k); });
+  }
+  Reference::ScaleAddPattern(row + done, bytes - done, pattern, keep);
+}
+
+void SubtractPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern, int32_t bytesPerPixel) {
+  const size_t done =
+      ForEachBlock(row, bytes, pattern, bytesPerPixel, [](__m128i p, __m128i k) { return _mm_subs_epu8(p, k); });
+  Reference::SubtractPattern(row + done, bytes - done, pattern);
+}
+
+void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha) {
+  const auto word = [&](int shift) { return static_cast<int16_t>(Byte(colour, shift) * alpha); };
+  const __m128i weighted = _mm_setr_epi16(word(0), word(8), word(16), word(24), word(0), word(8), word(16), word(24));
+  const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - alpha));
+  const __m128i zero = _mm_setzero_si128();
+  const auto mix = [&](__m128i words) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(words, keep), weighted), 8);
+  };
+  const size_t done = ForEightPixels(row, row, count, [&](__m128i, __m128i p) {
+    return _mm_packus_epi16(mix(_mm_unpacklo_epi8(p, zero)), mix(_mm_unpackhi_epi8(p, zero)));
+  });
+  Reference::MixColour32(row + done, count - done, colour, alpha);
+}
+
+void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
+  const __m128i zero = _mm_setzero_si128();
+  size_t done;
+  if (alpha >= 256) {
+    done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
+      const __m128i low = OverWords(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i high = OverWords(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      return _mm_packus_epi16(low, high);
+    });
+  } else {
+    const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(alpha));
+    const auto scaled = [&](__m128i words) { return _mm_srli_epi16(_mm_mullo_epi16(words, factor), 8); };
+    done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
+      const __m128i low = OverWords(scaled(_mm_unpacklo_epi8(s, zero)), _mm_unpacklo_epi8(d, zero));
+      const __m128i high = OverWords(scaled(_mm_unpackhi_epi8(s, zero)), _mm_unpackhi_epi8(d, zero));
+      return _mm_packus_epi16(low, high);
+    });
+  }
+  Reference::AlphaDraw32(destination + done, source + done, count - done, alpha);
+}
+
+void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight) {
+  size_t done = 0;
+  // Up to 256, d + (((s - d) * w) shr 8) equals (d * (256 - w) + s * w) shr 8, which stays within 16 bits.
+  if (weight <= 256) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
+    const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(256 - weight));
+    const auto blend = [&](__m128i s, __m128i d) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, keep), _mm_mullo_epi16(s, w)), 8);
+    };
+    done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
+      return _mm_packus_epi16(blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                              blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    });
+  }
+  Reference::StraightBlend32(destination + done, source + done, count - done, weight);
+}
+
+namespace Reference {
+
+void StorePattern(uint8_t* row, size_t bytes, const TBytePattern& pattern) {
+  for (size_t i = 0; i < bytes; ++i) row[i] = pattern[i % PatternLength];
+}
+
+void ScaleAddPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern, int32_t keep) {
+  for (size_t i = 0; i < bytes; ++i)
+    row[i] = static_cast<uint8_t>(std::min(255, ((row[i] * keep) >> 8) + pattern[i % PatternLength]));
+}
+
+void SubtractPattern(uint8_t* row, size_t bytes, const TBytePattern& pattern) {
+  for (size_t i = 0; i < bytes; ++i) row[i] = static_cast<uint8_t>(std::max(0, row[i] - pattern[i % PatternLength]));
+}
+
+void MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alpha) {
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      result |= PackByte((Byte(colour, shift) * alpha + Byte(row[i], shift) * (256 - alpha)) >> 8, shift);
+    row[i] = result;
+  }
+}
+
+void AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t s = source[i];
+    const auto scaled = [&](int shift) { return alpha >= 256 ? Byte(s, shift) : (Byte(s, shift) * alpha) >> 8; };
+    const int32_t inverse = 255 - scaled(24);
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      result |= PackByte(scaled(shift) + (((Byte(destination[i], shift) + 1) * inverse) >> 8), shift);
+    destination[i] = result;
+  }
+}
+
+void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight) {
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int32_t d = Byte(destination[i], shift);
+      const int64_t step = (int64_t{Byte(source[i], shift) - d} * weight) >> 8;
+      result |= PackByte(static_cast<int32_t>(std::clamp<int64_t>(d + step, 0, 255)), shift);
+    }
+    destination[i] = result;
+  }
+}
+
+}  // namespace Reference
+
+}  // namespace DIBRows
