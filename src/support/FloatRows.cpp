@@ -46,8 +46,9 @@ __m128 TruncKernel(__m128 x) {
 // e^x = 2^n * e^r with n = round(x / ln 2) and |r| <= ln 2 / 2, the reduction in two parts of ln 2 whose
 // first part times n is exact. 2^n is applied as two factors, so results near the overflow threshold and
 // in the subnormal range are rounded once. Arguments beyond the clamps give infinity or 0 anyway; the
-// clamps keep n within the factors' range and let NaN pass (the constant is the first operand).
-__m128 ExpKernel(__m128 x) {
+// clamps keep n within the factors' range and let NaN pass (the constant is the first operand). The long
+// kernels are forced inline: a call per four values would cost as much as their work.
+[[gnu::always_inline]] inline __m128 ExpKernel(__m128 x) {
   x = _mm_max_ps(_mm_set1_ps(-104.0f), _mm_min_ps(_mm_set1_ps(89.0f), x));
   const __m128i n = _mm_cvtps_epi32(_mm_mul_ps(x, _mm_set1_ps(1.44269504088896341f)));
   const __m128 fn = _mm_cvtepi32_ps(n);
@@ -70,7 +71,7 @@ __m128 ExpKernel(__m128 x) {
 
 // atan |x| from one of three intervals: beyond tan(3π/8) as π/2 + atan(-1/|x|), beyond tan(π/8) as
 // π/4 + atan((|x| - 1) / (|x| + 1)), else directly; then an odd polynomial and the sign of x.
-__m128 AtanKernel(__m128 x) {
+[[gnu::always_inline]] inline __m128 AtanKernel(__m128 x) {
   const __m128 sign = _mm_and_ps(x, SignBit());
   const __m128 ax = AbsKernel(x);
   const __m128 big = _mm_cmpgt_ps(ax, _mm_set1_ps(2.414213562373095f));
@@ -125,6 +126,32 @@ __m128i RoundToInt32(__m128 x, TRounding rounding) {
   return _mm_and_si128(_mm_castps_si128(_mm_cmpord_ps(x, x)), result);
 }
 
+// The rounding is a template argument, so that its choice is made once per row.
+template <TRounding Rounding, class Integer, class Store>
+void ConvertRow(const float* src, Integer* dst, int length, int scale, Store store) {
+  const TScale factor(scale);
+  auto convert = [&factor](__m128 x) { return RoundToInt32(factor.Apply(x), Rounding); };
+  int i = 0;
+  for (; i + 4 <= length; i += 4) store(dst + i, convert(_mm_loadu_ps(src + i)));
+  for (; i < length; ++i) {
+    Integer lanes[4];
+    store(lanes, convert(_mm_set1_ps(src[i])));
+    dst[i] = lanes[0];
+  }
+}
+
+template <class Integer, class Store>
+void Convert(const float* src, Integer* dst, int length, TRounding rounding, int scale, Store store) {
+  switch (rounding) {
+    case TRounding::TowardZero:
+      return ConvertRow<TRounding::TowardZero>(src, dst, length, scale, store);
+    case TRounding::NearestEven:
+      return ConvertRow<TRounding::NearestEven>(src, dst, length, scale, store);
+    case TRounding::NearestAway:
+      return ConvertRow<TRounding::NearestAway>(src, dst, length, scale, store);
+  }
+}
+
 }  // namespace
 
 void Add(const float* a, const float* b, float* dst, int length) {
@@ -168,7 +195,9 @@ void Square(const float* src, float* dst, int length) {
   MapUnary(src, dst, length, [](__m128 x) { return _mm_mul_ps(x, x); });
 }
 
-void Abs(const float* src, float* dst, int length) { MapUnary(src, dst, length, AbsKernel); }
+void Abs(const float* src, float* dst, int length) {
+  MapUnary(src, dst, length, [](__m128 x) { return AbsKernel(x); });
+}
 
 // max/min return their second operand when either is NaN: the value goes second so NaN passes.
 void ThresholdBelow(const float* src, float level, float* dst, int length) {
@@ -207,33 +236,30 @@ bool Sqrt(const float* src, float* dst, int length) {
   return _mm_movemask_ps(negative) == 0;
 }
 
-void Exp(const float* src, float* dst, int length) { MapUnary(src, dst, length, ExpKernel); }
+void Exp(const float* src, float* dst, int length) {
+  MapUnary(src, dst, length, [](__m128 x) { return ExpKernel(x); });
+}
 
-void Atan(const float* src, float* dst, int length) { MapUnary(src, dst, length, AtanKernel); }
+void Atan(const float* src, float* dst, int length) {
+  MapUnary(src, dst, length, [](__m128 x) { return AtanKernel(x); });
+}
 
-void Trunc(const float* src, float* dst, int length) { MapUnary(src, dst, length, TruncKernel); }
+void Trunc(const float* src, float* dst, int length) {
+  MapUnary(src, dst, length, [](__m128 x) { return TruncKernel(x); });
+}
 
 void Frac(const float* src, float* dst, int length) {
   MapUnary(src, dst, length, [](__m128 x) { return _mm_sub_ps(x, TruncKernel(x)); });
 }
 
 void ToInt32(const float* src, int32_t* dst, int length, TRounding rounding, int scale) {
-  const TScale factor(scale);
-  auto convert = [&](__m128 x) { return RoundToInt32(factor.Apply(x), rounding); };
-  int i = 0;
-  for (; i + 4 <= length; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), convert(_mm_loadu_ps(src + i)));
-  for (; i < length; ++i) dst[i] = _mm_cvtsi128_si32(convert(_mm_set1_ps(src[i])));
+  Convert(src, dst, length, rounding, scale,
+          [](int32_t* to, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), v); });
 }
 
 void ToInt16(const float* src, int16_t* dst, int length, TRounding rounding, int scale) {
-  const TScale factor(scale);
-  auto convert = [&](__m128 x) {
-    const __m128i wide = RoundToInt32(factor.Apply(x), rounding);
-    return _mm_packs_epi32(wide, wide);
-  };
-  int i = 0;
-  for (; i + 4 <= length; i += 4) _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), convert(_mm_loadu_ps(src + i)));
-  for (; i < length; ++i) dst[i] = static_cast<int16_t>(_mm_extract_epi16(convert(_mm_set1_ps(src[i])), 0));
+  Convert(src, dst, length, rounding, scale,
+          [](int16_t* to, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packs_epi32(v, v)); });
 }
 
 }  // namespace FloatRows
