@@ -113,6 +113,33 @@ TEST(ImageResize, AConstantImageStaysConstant) {
   }
 }
 
+// Interleaved pixels go through the vector passes (sixteen bytes of a row, two pixels of four channels per
+// step) and single planes mostly through the one-by-one code: both give the same bytes.
+TEST(ImageResize, InterleavedChannelsResampleAsTheirSeparatePlanes) {
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> side(1, 45);
+  for (int round = 0; round < 40; ++round) {
+    const int width = side(random), height = side(random), newWidth = side(random), newHeight = side(random);
+    for (int channels : {3, 4}) {
+      const TImage image = RandomImage(width, height, channels, unsigned(round));
+      for (TFilter filter : {TFilter::Nearest, TFilter::SuperSampling, TFilter::Lanczos}) {
+        const TImage whole = Resized(image, newWidth, newHeight, filter);
+        for (int c = 0; c < channels; ++c) {
+          TImage plane(width, height, 1);
+          for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) plane.At(x, y, 0) = image.At(x, y, c);
+          const TImage out = Resized(plane, newWidth, newHeight, filter);
+          for (int y = 0; y < newHeight; ++y)
+            for (int x = 0; x < newWidth; ++x)
+              ASSERT_EQ(whole.At(x, y, c), out.At(x, y, 0))
+                  << width << "x" << height << " to " << newWidth << "x" << newHeight << " filter " << int(filter)
+                  << " channel " << c << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(ImageResize, TheSameSizeIsAnExactCopy) {
   const TImage image = RandomImage(31, 17, 3, 7);
   for (TFilter filter : {TFilter::Nearest, TFilter::SuperSampling, TFilter::Lanczos})
