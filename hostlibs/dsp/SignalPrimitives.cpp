@@ -12,7 +12,7 @@ using namespace DspPrimitives;
 // Null rows are refused before the length, a length below 1 before any work.
 template <class... Pointers>
 int32_t Check(int32_t length, const Pointers*... rows) {
-  if (((rows == nullptr) || ...)) return StsNullPtrErr;
+  if ((!rows || ...)) return StsNullPtrErr;
   return length <= 0 ? StsSizeErr : StsNoErr;
 }
 

@@ -161,7 +161,8 @@ std::vector<TRowCase> RowCases() {
                                                       {"ippsMul_32f_I", FloatRows::Multiply}};
   const std::pair<const char*, TIntoRow> intoRows[] = {{"ippsMinEvery_32f_I", FloatRows::MinimumInto},
                                                        {"ippsMaxEvery_32f_I", FloatRows::MaximumInto}};
-  for (auto [name, linked] : twoRows) {
+  for (const auto& [name, function] : twoRows) {
+    const TTwoRows linked = function;
     cases.push_back({name,
                      [f = Export<TBinaryInPlace>(name), copyB](const float* a, const float* b, float* d) {
                        copyB(b, d);
@@ -169,7 +170,8 @@ std::vector<TRowCase> RowCases() {
                      },
                      [linked](const float* a, const float* b, float* d) { linked(b, a, d, Length); }});
   }
-  for (auto [name, linked] : intoRows) {
+  for (const auto& [name, function] : intoRows) {
+    const TIntoRow linked = function;
     cases.push_back({name,
                      [f = Export<TBinaryInPlace>(name), copyB](const float* a, const float* b, float* d) {
                        copyB(b, d);
