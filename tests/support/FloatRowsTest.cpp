@@ -302,7 +302,7 @@ TAnyRow Binary(void (*operation)(const float*, const float*, float*, int)) {
 
 TAnyRow Into(void (*operation)(const float*, float*, int)) {
   return [operation](const float* a, const float* b, uint8_t* dst, int n) {
-    std::memcpy(dst, b, sizeof(float) * size_t(n));
+    std::copy_n(reinterpret_cast<const uint8_t*>(b), sizeof(float) * size_t(n), dst);
     operation(a, reinterpret_cast<float*>(dst), n);
   };
 }
