@@ -60,12 +60,14 @@ struct TSystemFacts {
   bool DpiAwarenessQueryAvailable = true;  // the process can be asked whether it is density-aware
   bool ProcessDpiAware = true;
   bool TouchAvailable = true;  // touch input can be read and windows registered for it
+  bool TouchHitTestingAvailable = true;  // windows can be asked where a finger's contact lands
   uint32_t Digitizer = 0;      // TDigitizerFlags
   int32_t MaximumTouches = 0;
   bool TabletPC = false;
   bool SlateMode = false;  // a convertible machine used as a slate (no keyboard)
   uint32_t DoubleClickTime = 500;
   TSize DoubleClickSize{4, 4};  // a second press within half of it on each axis of the first
+  TSize Version{10, 0};         // the system's version, major and minor
 };
 
 // What only a back end can do. Everything above this interface (windows, messages, timers, painting,

@@ -109,6 +109,9 @@ void DefaultWindowProcedure(TMessage& message) {
     case msgSetCursor:
       DefaultSetCursor(message);
       break;
+    case msgTouchHitTesting:
+      DefaultTouchHitTesting(message);
+      break;
     default:
       break;
   }

@@ -111,6 +111,10 @@ enum TMessageId : uint32_t {
   // Sent before a gesture begins, so that the window can still choose its gestures (SetGestureConfig).
   // LParam: a const TGestureInfo* of the beginning event.
   msgGestureNotify = 0x0072,
+  // A finger came down with its contact area over a window registered for touch hit testing. LParam: a
+  // const TTouchHitTestInput*. Result: PackProximityEvaluation of how well the contact hits the window;
+  // the default evaluates the window's client area.
+  msgTouchHitTesting = 0x0073,
 
   // Ids from here on are free for modules to define their own messages.
   msgUser = 0x1000,

@@ -87,6 +87,7 @@ struct TCursorState {
 
 struct TTouchState {
   std::map<TWindowHandle, uint32_t> Windows;   // registered for touch input, with their flags
+  std::set<TWindowHandle> HitTestingWindows;  // registered for touch hit testing
   std::map<uint32_t, TWindowHandle> Contacts;  // contacts down or in range, and the window they are for
   uint32_t PrimaryContact = 0;                 // valid while HasPrimary
   bool HasPrimary = false;
@@ -186,6 +187,7 @@ void ForgetTouchWindow(TPlatformState& state, TWindowHandle window);
 // The default handling of input messages (DefaultWindowProcedure).
 void DefaultHitTest(TMessage& message);
 void DefaultSetCursor(TMessage& message);
+void DefaultTouchHitTesting(TMessage& message);
 
 // Timer bookkeeping of the message loop.
 void PostDueTimers(TPlatformState& state);

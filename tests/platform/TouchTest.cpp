@@ -212,5 +212,80 @@ TEST_F(Touch, GestureEntriesApplyInOrder) {
   }
 }
 
+TEST(TouchProximity, AContactIsScoredByHowFarItsPointIsFromTheRectangle) {
+  struct TCase {
+    TPoint Point;
+    TRect Contact;
+    TProximityEvaluation Expected;
+  };
+  const TRect target{100, 100, 200, 200};
+  const TCase cases[] = {
+      {{150, 150}, {140, 140, 160, 160}, {0, {150, 150}}},
+      {{100, 199}, {100, 199, 101, 200}, {0, {100, 199}}},
+      {{95, 150}, {85, 140, 105, 160}, {5, {100, 150}}},
+      {{205, 210}, {195, 195, 215, 220}, {11, {199, 199}}},
+      {{50, 50}, {40, 40, 60, 60}, {kFarthestProximity, {50, 50}}},
+      {{200, 150}, {200, 140, 220, 160}, {kFarthestProximity, {200, 150}}},
+  };
+  for (const TCase& c : cases) {
+    const TProximityEvaluation evaluation = EvaluateProximityToRect(target, {1, c.Point, c.Contact});
+    EXPECT_EQ(evaluation.Score, c.Expected.Score) << c.Point.X << ", " << c.Point.Y;
+    EXPECT_EQ(evaluation.AdjustedPoint, c.Expected.AdjustedPoint) << c.Point.X << ", " << c.Point.Y;
+  }
+}
+
+TEST(TouchProximity, EvaluationsSurvivePackingWithNegativePoints) {
+  for (const TProximityEvaluation& evaluation : {TProximityEvaluation{0, {0, 0}}, TProximityEvaluation{17, {-3, 1079}},
+                                                 TProximityEvaluation{kFarthestProximity, {8388607, -8388608}}})
+    EXPECT_EQ(UnpackProximityEvaluation(PackProximityEvaluation(evaluation)), evaluation);
+}
+
+// A finger coming down just left of the left window, its contact area reaching into it.
+TEST_F(Touch, AFingerBesideAWindowRegisteredForHitTestingLandsOnIt) {
+  const TTouchContact beside{3, {9500, 15000}, tfDown, {2000, 2000}};
+  Backend->InjectTouch({beside});
+  ProcessMessages();
+  EXPECT_TRUE(Left.Reports.empty()) << "without hit testing it is the parent's, which takes no touch";
+  Backend->InjectTouch({{3, {9500, 15000}, tfUp, {}}});
+  ASSERT_TRUE(RegisterTouchHitTesting(LeftWindow, true));
+  Left.Watched = {msgTouch, msgTouchHitTesting};
+  Backend->InjectTouch({beside});
+  ProcessMessages();
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouchHitTesting, msgTouch}));
+  ASSERT_EQ(Left.Reports.size(), 1u);
+  EXPECT_EQ(Left.Reports[0][0].X, 9500) << "the report keeps where the finger is";
+}
+
+TEST_F(Touch, TheBestAnswerOfTheWindowsTheContactReachesWins) {
+  RegisterTouchHitTesting(LeftWindow, true);
+  RegisterTouchHitTesting(RightWindow, true);
+  Right.OnMessage = [&, read = Right.OnMessage](TMessage& message) {
+    if (message.Id != msgTouchHitTesting) return read(message);
+    message.Result = PackProximityEvaluation({kFarthestProximity, {}});
+    return true;
+  };
+  const TRect wide{140, 140, 360, 160};  // the contact below
+  const TTouchHitTestInput input{1, {250, 150}, wide};
+  EXPECT_EQ(EvaluateProximityToRect(WindowScreenRect(LeftWindow), input).Score, 51);
+  Backend->InjectTouch({{1, {25000, 15000}, tfDown, {22000, 2000}}});
+  ProcessMessages();
+  EXPECT_EQ(Left.Reports.size(), 1u);
+  EXPECT_TRUE(Right.Reports.empty());
+  EXPECT_EQ(Right.Of(msgTouchHitTesting).size(), 1u);
+  EXPECT_TRUE(Parent.Of(msgTouchHitTesting).empty()) << "not registered";
+}
+
+TEST_F(Touch, TouchHitTestingCanBeMissing) {
+  EXPECT_TRUE(RegisterTouchHitTesting(LeftWindow, true));
+  EXPECT_TRUE(IsTouchHitTestingRegistered(LeftWindow));
+  EXPECT_TRUE(RegisterTouchHitTesting(LeftWindow, false));
+  EXPECT_FALSE(IsTouchHitTestingRegistered(LeftWindow));
+  TSystemFacts facts;
+  facts.TouchHitTestingAvailable = false;
+  Backend->SetSystemFacts(facts);
+  EXPECT_FALSE(TouchHitTestingAvailable());
+  EXPECT_FALSE(RegisterTouchHitTesting(LeftWindow, true));
+}
+
 }  // namespace
 }  // namespace platformtest
