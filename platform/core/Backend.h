@@ -59,9 +59,9 @@ struct TSystemFacts {
   bool MonitorDensityAvailable = true;     // monitors can be asked for their density
   bool DpiAwarenessQueryAvailable = true;  // the process can be asked whether it is density-aware
   bool ProcessDpiAware = true;
-  bool TouchAvailable = true;  // touch input can be read and windows registered for it
+  bool TouchAvailable = true;            // touch input can be read and windows registered for it
   bool TouchHitTestingAvailable = true;  // windows can be asked where a finger's contact lands
-  uint32_t Digitizer = 0;      // TDigitizerFlags
+  uint32_t Digitizer = 0;                // TDigitizerFlags
   int32_t MaximumTouches = 0;
   bool TabletPC = false;
   bool SlateMode = false;  // a convertible machine used as a slate (no keyboard)
@@ -112,8 +112,8 @@ class PLATFORM_API TBackend {
   // system reported (input, exposure) into the platform's routing. The headless back end has nothing to
   // collect, its input is injected by tests.
   //
-  // Input goes through the Route functions of Input.h and Touch.h, so that every back end's input takes
-  // the same way to the windows.
+  // Input goes through the Route functions of Input.h, Touch.h and DropFiles.h, so that every back end's
+  // input takes the same way to the windows.
   virtual void CollectEvents() = 0;
 };
 

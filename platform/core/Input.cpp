@@ -182,12 +182,19 @@ void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, 
   if (FindWindowRecord(window)) state.Queue.push_back({{window, id, wParam, lParam, 0}, extraInfo});
 }
 
+void ReleaseInputRecords(TPlatformState& state, const TMessage& message) {
+  if (message.Id == msgTouch) state.Touch.Inputs.erase(message.LParam);
+  if (message.Id == msgGesture) state.Touch.Gestures.erase(message.LParam);
+  if (message.Id == msgDropFiles) state.Input.Drops.erase(message.WParam);
+}
+
 void ForgetInputWindow(TPlatformState& state, TWindowHandle window) {
   TInputState& input = state.Input;
   if (input.Capture == window) input.Capture = 0;
   if (input.Focus == window) input.Focus = 0;
   if (input.LeaveTracked == window) input.LeaveTracked = 0;
   if (input.LastPress.Window == window) input.LastPress = {};
+  input.DropTargets.erase(window);
   ForgetTouchWindow(state, window);
 }
 

@@ -116,6 +116,9 @@ enum TMessageId : uint32_t {
   // the default evaluates the window's client area.
   msgTouchHitTesting = 0x0073,
 
+  // Files were dropped on the window. WParam: the handle of the drop (DroppedFileCount and the others).
+  msgDropFiles = 0x0080,
+
   // Ids from here on are free for modules to define their own messages.
   msgUser = 0x1000,
 };

@@ -135,11 +135,6 @@ void ForgetTouchWindow(TPlatformState& state, TWindowHandle window) {
   if (touch.GestureWindow == window) touch.GestureWindow = 0;
 }
 
-void ReleaseInputRecords(TPlatformState& state, const TMessage& message) {
-  if (message.Id == msgTouch) state.Touch.Inputs.erase(message.LParam);
-  if (message.Id == msgGesture) state.Touch.Gestures.erase(message.LParam);
-}
-
 bool TouchFunctionsAvailable() { return TouchState() != nullptr; }
 
 bool RegisterTouchWindow(TWindowHandle window, uint32_t flags) {
