@@ -204,6 +204,25 @@ void DefaultHitTest(TMessage& message) {
   message.Result = PtInRect(ClientScreenRectOf(*window), UnpackPoint(message.LParam)) ? htClient : htFrame;
 }
 
+void DefaultContextMenu(TMessage& message) {
+  switch (message.Id) {
+    case msgRightButtonUp: {
+      const TPoint screen = ClientPointToScreen(message.Window, UnpackPoint(message.LParam));
+      SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(screen));
+      break;
+    }
+    case msgKeyUp:
+      if (message.WParam == kcMenu)
+        SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(kContextMenuFromKeyboard));
+      break;
+    case msgContextMenu:
+      message.Result = SendWindowMessage(WindowParent(message.Window), msgContextMenu, message.WParam, message.LParam);
+      break;
+    default:
+      break;
+  }
+}
+
 TWindowHandle SetMouseCapture(TWindowHandle window) {
   TPlatformState* state = RunningState();
   if (!state || (window && !FindWindowRecord(window))) return 0;

@@ -46,6 +46,7 @@ constexpr bool ReadMouseButtonMessage(uint32_t id, TPointerButton& button, TMous
 }
 
 constexpr int32_t kWheelNotch = 120;
+constexpr TPoint kContextMenuFromKeyboard{-1, -1};
 
 constexpr uint32_t MouseKeysOf(int64_t wParam) { return static_cast<uint32_t>(static_cast<uint64_t>(wParam)); }
 constexpr int32_t WheelDeltaOf(int64_t wParam) {
@@ -97,6 +98,7 @@ enum TKeyCode : uint32_t {
   kcEnd,
   kcInsert,
   kcDelete,
+  kcMenu,        // the context-menu key: its release asks the focus window for a context menu
   kcF1 = 0x110,  // to kcF1 + 11
   // Key messages name a modifier by its plain code; the state knows both sides, and the plain code is
   // down while either side is.

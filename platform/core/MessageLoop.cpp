@@ -112,6 +112,11 @@ void DefaultWindowProcedure(TMessage& message) {
     case msgTouchHitTesting:
       DefaultTouchHitTesting(message);
       break;
+    case msgRightButtonUp:
+    case msgKeyUp:
+    case msgContextMenu:
+      DefaultContextMenu(message);
+      break;
     default:
       break;
   }

@@ -103,6 +103,10 @@ enum TMessageId : uint32_t {
   // the shape is set. The default asks the parent first, then sets the window's cursor in the client
   // area and the arrow elsewhere (nothing for htError).
   msgSetCursor = 0x0064,
+  // The user asks for a context menu. WParam: the window it is asked of; LParam: the screen point, or
+  // (-1, -1) when it was asked from the keyboard. Result 1: handled. The default of a right-button
+  // release asks it of the window, and the default of this message asks the parent.
+  msgContextMenu = 0x0065,
 
   // Touch contacts changed. WParam: the number of inputs; LParam: the handle for ReadTouchInputs.
   msgTouch = 0x0070,

@@ -198,6 +198,7 @@ void ForgetTouchWindow(TPlatformState& state, TWindowHandle window);
 void DefaultHitTest(TMessage& message);
 void DefaultSetCursor(TMessage& message);
 void DefaultTouchHitTesting(TMessage& message);
+void DefaultContextMenu(TMessage& message);
 
 // Timer bookkeeping of the message loop.
 void PostDueTimers(TPlatformState& state);

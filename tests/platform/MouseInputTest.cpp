@@ -71,6 +71,7 @@ TEST_F(MouseInput, EachButtonHasItsMessagesAndItsKeyBit) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Button);
     Knob.Deliveries.clear();
+    Knob.Watched = {c.Down, c.Up};
     Backend->InjectMouseDown(c.Button, {230, 140});
     EXPECT_TRUE(IsKeyDown(uint32_t{kcLeftButton} + c.Button));
     Backend->InjectMouseUp(c.Button, {230, 140});
@@ -328,6 +329,35 @@ TEST_F(MouseInput, InputForAWindowDestroyedMeanwhileIsDropped) {
   EXPECT_TRUE(Knob.Of(msgMouseMove).empty());
   Move({221, 130});
   EXPECT_EQ(Panel.Of(msgMouseMove).size(), 1u);
+}
+
+// The knob leaves the request alone, so it climbs to the panel, which shows its menu.
+TEST_F(MouseInput, ARightClickAsksForAContextMenuUpTheParentChain) {
+  Knob.Watched = Panel.Watched = Host.Watched = {msgRightButtonUp, msgContextMenu};
+  Panel.OnMessage = [](TMessage& message) {
+    if (message.Id != msgContextMenu) return false;
+    message.Result = 1;
+    return true;
+  };
+  Backend->InjectClick(pbRight, {220, 130});
+  ProcessMessages();
+  EXPECT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgRightButtonUp, msgContextMenu}));
+  ASSERT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgContextMenu}));
+  EXPECT_EQ(Panel.Deliveries[0].Message.WParam, KnobWindow);
+  EXPECT_EQ(UnpackPoint(Panel.Deliveries[0].Message.LParam), (TPoint{220, 130}));
+  EXPECT_TRUE(Host.Deliveries.empty()) << "the panel handled it";
+}
+
+TEST_F(MouseInput, TheContextMenuKeyAsksTheFocusWindowWithoutAPoint) {
+  Knob.Watched = {msgContextMenu};
+  SetFocusWindow(KnobWindow);
+  Backend->InjectKeyDown(kcMenu);
+  ProcessMessages();
+  EXPECT_TRUE(Knob.Deliveries.empty()) << "on the release";
+  Backend->InjectKeyUp(kcMenu);
+  ProcessMessages();
+  ASSERT_EQ(Knob.Deliveries.size(), 1u);
+  EXPECT_EQ(UnpackPoint(Knob.Deliveries[0].Message.LParam), kContextMenuFromKeyboard);
 }
 
 }  // namespace
