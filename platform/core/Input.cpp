@@ -127,7 +127,9 @@ TWindowHandle InputTarget(const TPlatformState& state, TPoint point) {
   return state.Input.Capture ? state.Input.Capture : MouseTargetAt(point);
 }
 
+// Input for a disabled window is dropped.
 void PostMouseMessage(TPlatformState& state, TWindowHandle target, uint32_t id, uint32_t extraInfo) {
+  if (!IsWindowEnabled(target)) return;
   const TPoint client = ScreenPointToClient(target, state.Cursor.Position);
   PostInputMessage(state, target, id, HeldMouseKeys(state.Input), PackPoint(client), extraInfo);
 }
@@ -142,7 +144,8 @@ void EndLeaveTrackingAway(TPlatformState& state, TWindowHandle under) {
 // Lets the window under the pointer choose the cursor's shape, unless a window holds the capture.
 void AskForCursor(TPlatformState& state, TWindowHandle under, uint32_t causingMessage) {
   if (state.Input.Capture || !under) return;
-  const int64_t hitCode = SendWindowMessage(under, msgHitTest, 0, PackPoint(state.Cursor.Position));
+  const int64_t hitCode =
+      IsWindowEnabled(under) ? SendWindowMessage(under, msgHitTest, 0, PackPoint(state.Cursor.Position)) : htError;
   const uint64_t causing = uint64_t{causingMessage} << 32;
   SendWindowMessage(under, msgSetCursor, under, static_cast<int64_t>(causing | static_cast<uint32_t>(hitCode)));
 }
@@ -272,7 +275,7 @@ TWindowHandle MouseTargetAt(TPoint screenPoint) {
 
 TWindowHandle SetFocusWindow(TWindowHandle window) {
   TPlatformState* state = RunningState();
-  if (!state || (window && !FindWindowRecord(window))) return 0;
+  if (!state || (window && !IsWindowEnabled(window))) return 0;
   const TWindowHandle previous = std::exchange(state->Input.Focus, window);
   if (previous == window) return previous;
   if (previous) SendWindowMessage(previous, msgKillFocus, window);
@@ -338,6 +341,7 @@ void RouteMouseWheel(int32_t delta, bool horizontal) {
   TPlatformState* state = RunningState();
   if (!state) return;
   const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
+  if (!IsWindowEnabled(target)) return;
   PostInputMessage(*state, target, horizontal ? msgMouseHorizontalWheel : msgMouseWheel,
                    PackWheelParam(HeldMouseKeys(state->Input), delta), PackPoint(state->Cursor.Position));
 }
@@ -350,6 +354,7 @@ void RouteKey(uint32_t key, bool down, char16_t character) {
   const bool wasDown = IsDown(input, SidedKey(key));
   SetKeyDown(input, key, down);
   const TKeyInfo info{1, wasDown || !down, !down, plainKey == kcAlt || IsDown(input, kcAlt)};
+  if (!IsWindowEnabled(input.Focus)) return;
   PostInputMessage(*state, input.Focus, KeyMessage(input, plainKey, down), plainKey, PackKeyInfo(info));
   if (down && character && !IsDown(input, kcAlt))
     PostInputMessage(*state, input.Focus, msgChar, character, PackKeyInfo(info));

@@ -158,7 +158,8 @@ PLATFORM_API TWindowHandle MouseLeaveTracked();
 PLATFORM_API TWindowHandle MouseTargetAt(TPoint screenPoint);
 
 // Makes the window (0: none) the focus window: the old one gets msgKillFocus, then the new one
-// msgSetFocus. Returns the window that had it; 0, and no change, for a handle that is not a window.
+// msgSetFocus. Returns the window that had it; 0, and no change, for a handle that is not a window or a
+// window that is not enabled.
 PLATFORM_API TWindowHandle SetFocusWindow(TWindowHandle window);
 PLATFORM_API TWindowHandle FocusWindow();
 

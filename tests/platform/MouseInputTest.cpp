@@ -360,5 +360,25 @@ TEST_F(MouseInput, TheContextMenuKeyAsksTheFocusWindowWithoutAPoint) {
   EXPECT_EQ(UnpackPoint(Knob.Deliveries[0].Message.LParam), kContextMenuFromKeyboard);
 }
 
+TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
+  Knob.Watched = {msgMouseMove, msgLeftButtonDown, msgMouseWheel, msgKeyDown, msgSetCursor, msgSetFocus};
+  SetWindowCursor(KnobWindow, scHand);
+  SetWindowStyle(PanelWindow, wsDisabled);
+  EXPECT_FALSE(IsWindowEnabled(KnobWindow));
+  EXPECT_EQ(SetFocusWindow(KnobWindow), 0);
+  EXPECT_EQ(FocusWindow(), 0);
+  Backend->InjectMouseDown(pbLeft, {220, 130});
+  Backend->InjectWheel(kWheelNotch);
+  ProcessMessages();
+  ASSERT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgSetCursor, msgSetCursor}));
+  EXPECT_EQ(static_cast<int32_t>(Knob.Deliveries[0].Message.LParam), htError);
+  EXPECT_EQ(CursorShape(), 0) << "nothing set for the error code";
+  SetWindowStyle(PanelWindow, 0);
+  EXPECT_TRUE(IsWindowEnabled(KnobWindow));
+  Move({221, 130});
+  EXPECT_EQ(Knob.Of(msgMouseMove).size(), 1u);
+  EXPECT_EQ(CursorShape(), scHand);
+}
+
 }  // namespace
 }  // namespace platformtest
