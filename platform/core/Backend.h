@@ -54,7 +54,7 @@ enum TDigitizerFlags : uint32_t {
 };
 
 // What the system offers and reports beyond windows: optional functions that may be missing, the
-// touch hardware, and the double-click limits.
+// touch hardware, the double-click limits and the system's version.
 struct TSystemFacts {
   bool MonitorDensityAvailable = true;     // monitors can be asked for their density
   bool DpiAwarenessQueryAvailable = true;  // the process can be asked whether it is density-aware
@@ -67,11 +67,11 @@ struct TSystemFacts {
   bool SlateMode = false;  // a convertible machine used as a slate (no keyboard)
   uint32_t DoubleClickTime = 500;
   TSize DoubleClickSize{4, 4};  // a second press within half of it on each axis of the first
-  TSize Version{10, 0};         // the system's version, major and minor
+  TSize Version{6, 2};          // major and minor
 };
 
-// What only a back end can do. Everything above this interface (windows, messages, timers, painting,
-// device contexts) is the same whatever shows the pixels: the headless back end keeps them in memory for
+// What only a back end can do. Everything above this interface (windows, messages, input, timers,
+// painting, device contexts) is the same whatever shows the pixels: the headless back end keeps them in memory for
 // tests and pictures, a windowing-system back end puts them on a real display.
 //
 // The platform owns its back end from StartPlatform to the last StopPlatform and calls it only on the

@@ -115,7 +115,7 @@ TEST_F(Monitors, SystemMetricsReportTheDigitizerAndTheSlateMode) {
 }
 
 TEST_F(Monitors, TheSystemTellsItsVersion) {
-  EXPECT_EQ(SystemVersion(), (TSize{10, 0}));
+  EXPECT_EQ(SystemVersion(), (TSize{6, 2}));
   TSystemFacts facts;
   facts.Version = {6, 1};
   Backend->SetSystemFacts(facts);
