@@ -172,8 +172,12 @@ TMouseAction PressAction(TPlatformState& state, TWindowHandle target, TPointerBu
 }
 
 // The system variants come while Alt is held without Ctrl; Alt's own release still counts as held.
+bool IsSystemKey(const TInputState& input, uint32_t plainKey) {
+  return (plainKey == kcAlt || IsDown(input, kcAlt)) && !IsDown(input, kcControl);
+}
+
 uint32_t KeyMessage(const TInputState& input, uint32_t plainKey, bool down) {
-  const bool system = (plainKey == kcAlt || IsDown(input, kcAlt)) && !IsDown(input, kcControl);
+  const bool system = IsSystemKey(input, plainKey);
   if (down) return system ? msgSystemKeyDown : msgKeyDown;
   return system ? msgSystemKeyUp : msgKeyUp;
 }
@@ -356,8 +360,9 @@ void RouteKey(uint32_t key, bool down, char16_t character) {
   const TKeyInfo info{1, wasDown || !down, !down, plainKey == kcAlt || IsDown(input, kcAlt)};
   if (!IsWindowEnabled(input.Focus)) return;
   PostInputMessage(*state, input.Focus, KeyMessage(input, plainKey, down), plainKey, PackKeyInfo(info));
-  if (down && character && !IsDown(input, kcAlt))
-    PostInputMessage(*state, input.Focus, msgChar, character, PackKeyInfo(info));
+  if (down && character)
+    PostInputMessage(*state, input.Focus, IsSystemKey(input, plainKey) ? msgSystemChar : msgChar, character,
+                     PackKeyInfo(info));
 }
 
 }  // namespace Platform

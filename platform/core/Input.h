@@ -186,7 +186,7 @@ PLATFORM_API void RouteMouseButton(TPointerButton button, bool down, TPoint scre
 // The wheel turned by `delta` (kWheelNotch per notch) with the pointer where it is.
 PLATFORM_API void RouteMouseWheel(int32_t delta, bool horizontal);
 // A key went down (again, when it repeats) or up; a key-down typing a character (not 0) is followed by
-// msgChar, unless Alt is held.
+// msgChar, or by msgSystemChar when it is a system key.
 PLATFORM_API void RouteKey(uint32_t key, bool down, char16_t character = 0);
 
 }  // namespace Platform

@@ -67,6 +67,7 @@ enum TMessageId : uint32_t {
   msgChar = 0x0042,
   msgSystemKeyDown = 0x0043,
   msgSystemKeyUp = 0x0044,
+  msgSystemChar = 0x0045,
 
   // Mouse messages go to the window holding the capture, else to the window under the pointer.
   // WParam: the buttons and keys held (TMouseKeys); LParam: the point in the target's client
