@@ -161,6 +161,25 @@ bool IsDoubleClick(const TPlatformState& state, TWindowHandle target, TPointerBu
          std::abs(int64_t{point.Y} - last.Point.Y) * 2 <= SystemMetric(smDoubleClickHeight);
 }
 
+TWindowHandle TopLevelOf(TWindowHandle window) {
+  while (const TWindowHandle parent = WindowParent(window)) window = parent;
+  return window;
+}
+
+// Asks the pressed window whether the press activates its top-level window; false when the press is
+// to be dropped.
+bool ActivateForPress(TPlatformState& state, TWindowHandle target, uint32_t pressMessage) {
+  const TWindowHandle topLevel = TopLevelOf(target);
+  if (topLevel == state.Input.Active) return true;
+  const int64_t hitCode = SendWindowMessage(target, msgHitTest, 0, PackPoint(state.Cursor.Position));
+  const uint64_t cause = uint64_t{pressMessage} << 32;
+  int64_t answer = SendWindowMessage(target, msgMouseActivate, topLevel,
+                                     static_cast<int64_t>(cause | static_cast<uint32_t>(hitCode)));
+  if (answer < acActivate || answer > acNoActivateAndEat) answer = acActivate;
+  if (answer == acActivate || answer == acActivateAndEat) SetActiveWindow(topLevel);
+  return answer == acActivate || answer == acNoActivate;
+}
+
 // A double click ends the pair: the press after it starts a new one.
 TMouseAction PressAction(TPlatformState& state, TWindowHandle target, TPointerButton button) {
   if (IsDoubleClick(state, target, button)) {
@@ -199,6 +218,7 @@ void ForgetInputWindow(TPlatformState& state, TWindowHandle window) {
   TInputState& input = state.Input;
   if (input.Capture == window) input.Capture = 0;
   if (input.Focus == window) input.Focus = 0;
+  if (input.Active == window) input.Active = 0;
   if (input.LeaveTracked == window) input.LeaveTracked = 0;
   if (input.LastPress.Window == window) input.LastPress = {};
   input.DropTargets.erase(window);
@@ -211,7 +231,7 @@ void DefaultHitTest(TMessage& message) {
   message.Result = PtInRect(ClientScreenRectOf(*window), UnpackPoint(message.LParam)) ? htClient : htFrame;
 }
 
-void DefaultContextMenu(TMessage& message) {
+void DefaultInputHandling(TMessage& message) {
   switch (message.Id) {
     case msgRightButtonUp: {
       const TPoint screen = ClientPointToScreen(message.Window, UnpackPoint(message.LParam));
@@ -223,7 +243,8 @@ void DefaultContextMenu(TMessage& message) {
         SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(kContextMenuFromKeyboard));
       break;
     case msgContextMenu:
-      message.Result = SendWindowMessage(WindowParent(message.Window), msgContextMenu, message.WParam, message.LParam);
+    case msgMouseActivate:
+      message.Result = SendWindowMessage(WindowParent(message.Window), message.Id, message.WParam, message.LParam);
       break;
     default:
       break;
@@ -287,6 +308,22 @@ TWindowHandle SetFocusWindow(TWindowHandle window) {
   return previous;
 }
 
+TWindowHandle SetActiveWindow(TWindowHandle window) {
+  TPlatformState* state = RunningState();
+  if (!state || (window && !FindWindowRecord(window))) return 0;
+  const TWindowHandle topLevel = window ? TopLevelOf(window) : 0;
+  const TWindowHandle previous = std::exchange(state->Input.Active, topLevel);
+  if (previous == topLevel) return previous;
+  if (previous) SendWindowMessage(previous, msgActivate, 0, topLevel);
+  if (topLevel) SendWindowMessage(topLevel, msgActivate, 1, previous);
+  return previous;
+}
+
+TWindowHandle ActiveWindow() {
+  const TPlatformState* state = RunningState();
+  return state ? state->Input.Active : 0;
+}
+
 TWindowHandle FocusWindow() {
   const TPlatformState* state = RunningState();
   return state ? state->Input.Focus : 0;
@@ -337,8 +374,10 @@ void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint, TPoi
   const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
   if (!target) return;
   const TMouseAction action = down ? PressAction(*state, target, button) : maUp;
-  if (down) AskForCursor(*state, target, MouseButtonMessage(button, action));
-  PostMouseMessage(*state, target, MouseButtonMessage(button, action), ExtraInfoOf(source));
+  const uint32_t id = MouseButtonMessage(button, action);
+  if (down) AskForCursor(*state, target, id);
+  if (down && IsWindowEnabled(target) && !ActivateForPress(*state, target, id)) return;
+  PostMouseMessage(*state, target, id, ExtraInfoOf(source));
 }
 
 void RouteMouseWheel(int32_t delta, bool horizontal) {

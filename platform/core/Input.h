@@ -56,6 +56,13 @@ constexpr int64_t PackWheelParam(uint32_t keys, int32_t delta) {
   return static_cast<int64_t>((uint64_t{static_cast<uint32_t>(delta)} << 32) | keys);
 }
 
+enum TMouseActivation : int64_t {
+  acActivate = 1,      // activate the top-level window and deliver the press
+  acActivateAndEat,    // activate it and drop the press
+  acNoActivate,        // deliver the press only
+  acNoActivateAndEat,  // neither
+};
+
 enum THitCode : int64_t { htError = -2, htTransparent = -1, htNowhere = 0, htClient = 1, htFrame = 2 };
 
 // Where a mouse message came from, readable while it is delivered (CurrentMessageExtraInfo): pointer
@@ -162,6 +169,12 @@ PLATFORM_API TWindowHandle MouseTargetAt(TPoint screenPoint);
 // window that is not enabled.
 PLATFORM_API TWindowHandle SetFocusWindow(TWindowHandle window);
 PLATFORM_API TWindowHandle FocusWindow();
+
+// The active top-level window: the one a press last went to, unless it declined (msgMouseActivate), or
+// the one made active here. The one losing it gets msgActivate (0) first, then the new one msgActivate
+// (1). Setting a window that is not top-level activates its top-level window.
+PLATFORM_API TWindowHandle SetActiveWindow(TWindowHandle window);
+PLATFORM_API TWindowHandle ActiveWindow();
 
 PLATFORM_API bool IsKeyDown(uint32_t key);
 // Shift, Alt, Ctrl, Command and the three main buttons as they are now.

@@ -115,7 +115,8 @@ void DefaultWindowProcedure(TMessage& message) {
     case msgRightButtonUp:
     case msgKeyUp:
     case msgContextMenu:
-      DefaultContextMenu(message);
+    case msgMouseActivate:
+      DefaultInputHandling(message);
       break;
     default:
       break;

@@ -58,6 +58,13 @@ enum TMessageId : uint32_t {
   msgKillFocus = 0x0031,
   // The window lost the mouse capture: LParam is the window that holds it now (or 0).
   msgCaptureChanged = 0x0032,
+  // A top-level window became active (WParam 1) or stopped being active (WParam 0); LParam: the
+  // window on the other side of the change (or 0).
+  msgActivate = 0x0033,
+  // A button went down over a window whose top-level window is not active. WParam: that top-level
+  // window; LParam: the hit code in the low 32 bits, the button message in the high 32 bits. Result: a
+  // TMouseActivation (0 counts as acActivate). The default asks the parent.
+  msgMouseActivate = 0x0034,
 
   // Keys, to the focus window. WParam: the key code (TKeyCode); LParam: PackKeyInfo. The system
   // variants come while Alt is held without Ctrl.

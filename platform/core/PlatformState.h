@@ -76,6 +76,7 @@ struct TDropRecord {
 struct TInputState {
   TWindowHandle Capture = 0;
   TWindowHandle Focus = 0;
+  TWindowHandle Active = 0;
   TWindowHandle LeaveTracked = 0;
   std::set<uint32_t> KeysDown;
   TLastPress LastPress;  // Window 0: none
@@ -198,7 +199,9 @@ void ForgetTouchWindow(TPlatformState& state, TWindowHandle window);
 void DefaultHitTest(TMessage& message);
 void DefaultSetCursor(TMessage& message);
 void DefaultTouchHitTesting(TMessage& message);
-void DefaultContextMenu(TMessage& message);
+// A right-button release and the menu key ask for a context menu; the context-menu request and the
+// mouse-activation question climb to the parent.
+void DefaultInputHandling(TMessage& message);
 
 // Timer bookkeeping of the message loop.
 void PostDueTimers(TPlatformState& state);

@@ -98,6 +98,7 @@ TEST_F(MouseInput, ThePressPointMovesThePointerFirst) {
 }
 
 TEST_F(MouseInput, TheCapturingWindowKeepsGettingTheMouseWherever) {
+  Knob.Watched = Panel.Watched = {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp, msgCaptureChanged};
   Knob.OnMessage = [&](TMessage& message) {
     if (message.Id == msgLeftButtonDown) SetMouseCapture(KnobWindow);
     if (message.Id == msgLeftButtonUp) ReleaseMouseCapture();
@@ -378,6 +379,62 @@ TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
   Move({221, 130});
   EXPECT_EQ(Knob.Of(msgMouseMove).size(), 1u);
   EXPECT_EQ(CursorShape(), scHand);
+}
+
+TEST_F(MouseInput, APressActivatesItsTopLevelWindowUnlessTheWindowDeclines) {
+  Knob.Watched = Panel.Watched = {msgMouseActivate, msgLeftButtonDown};
+  Host.Watched = {msgMouseActivate, msgActivate};
+  Backend->InjectClick(pbLeft, {220, 130});
+  Backend->InjectClick(pbLeft, {250, 140});
+  ProcessMessages();
+  EXPECT_EQ(ActiveWindow(), HostWindow);
+  EXPECT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgLeftButtonDown}));
+  EXPECT_EQ(Knob.Deliveries[0].Message.WParam, HostWindow);
+  EXPECT_EQ(Knob.Deliveries[0].Message.LParam, (int64_t{msgLeftButtonDown} << 32) | htClient);
+  EXPECT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgLeftButtonDown})) << "asked once, for the knob";
+  EXPECT_EQ(Host.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgActivate}));
+  EXPECT_EQ(Host.Deliveries[1].Message.WParam, 1);
+}
+
+TEST_F(MouseInput, ADeclinedActivationCanAlsoDropThePress) {
+  struct TCase {
+    TMouseActivation Answer;
+    bool Active, Delivered;
+  };
+  const TCase cases[] = {{acActivate, true, true},
+                         {acActivateAndEat, true, false},
+                         {acNoActivate, false, true},
+                         {acNoActivateAndEat, false, false}};
+  Knob.Watched = {msgLeftButtonDown};
+  for (const TCase& c : cases) {
+    SetActiveWindow(0);
+    Knob.Deliveries.clear();
+    Knob.OnMessage = [&](TMessage& message) {
+      if (message.Id != msgMouseActivate) return false;
+      message.Result = c.Answer;
+      return true;
+    };
+    Backend->AdvanceClock(1000);
+    Backend->InjectClick(pbLeft, {220, 130});
+    ProcessMessages();
+    EXPECT_EQ(ActiveWindow() == HostWindow, c.Active) << c.Answer;
+    EXPECT_EQ(Knob.Deliveries.size(), c.Delivered ? 1u : 0u) << c.Answer;
+  }
+}
+
+TEST_F(MouseInput, ActivationMovesBetweenTopLevelWindows) {
+  TInputLog other;
+  other.Watched = Host.Watched = {msgActivate};
+  const TWindowHandle otherWindow = other.Create(0, {700, 100, 800, 200});
+  EXPECT_EQ(SetActiveWindow(KnobWindow), 0) << "its top-level window";
+  EXPECT_EQ(SetActiveWindow(otherWindow), HostWindow);
+  ASSERT_EQ(Host.Deliveries.size(), 2u);
+  EXPECT_EQ(Host.Deliveries[1].Message.WParam, 0);
+  EXPECT_EQ(Host.Deliveries[1].Message.LParam, otherWindow);
+  ASSERT_EQ(other.Deliveries.size(), 1u);
+  EXPECT_EQ(other.Deliveries[0].Message.LParam, HostWindow);
+  DestroyWindowHandle(otherWindow);
+  EXPECT_EQ(ActiveWindow(), 0);
 }
 
 }  // namespace
