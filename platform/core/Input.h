@@ -9,7 +9,8 @@
 // Mouse and keyboard input. A back end reports what the user did through the Route functions at the end
 // of this header; they decide which window the input is for and post it as messages, in the order it
 // happened. Mouse input goes to the window holding the capture, else to the window under the pointer;
-// keys go to the focus window. Windows learn of capture and focus changes by messages.
+// keys go to the focus window; a press may activate its top-level window. Windows learn of capture,
+// focus and activation changes by messages. Disabled windows (wsDisabled) take no input.
 //
 // Without a started platform the queries answer 0, false or empty and the changes do nothing.
 namespace Platform {
@@ -187,7 +188,8 @@ PLATFORM_API TShiftState MouseMessageShiftState(const TMessage& message);
 // input); 0 outside a delivery.
 PLATFORM_API uint32_t CurrentMessageExtraInfo();
 
-// For back ends: what the user did. Each call posts the messages it causes.
+// For back ends: what the user did. Each call posts the messages it causes; the questions it asks on
+// the way (hit tests, the pointer's shape, activation) are sent at once.
 //
 // The pointer moved to the screen point (clipped to the cursor clip rectangle).
 PLATFORM_API void RouteMouseMove(TPoint screenPoint, TPointerSource source = psMouse);
