@@ -89,7 +89,7 @@ struct TInputState {
 struct TCursorState {
   TPoint Position;
   int32_t ShowCount = 0;
-  TCursorHandle Shape = 0;
+  TCursorHandle Shape = scArrow;
   bool Clipped = false;
   TRect Clip;
   std::map<TCursorHandle, TCursorImage> Images;

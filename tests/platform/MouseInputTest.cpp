@@ -373,7 +373,7 @@ TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
   ProcessMessages();
   ASSERT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgSetCursor, msgSetCursor}));
   EXPECT_EQ(static_cast<int32_t>(Knob.Deliveries[0].Message.LParam), htError);
-  EXPECT_EQ(CursorShape(), 0) << "nothing set for the error code";
+  EXPECT_EQ(CursorShape(), scArrow) << "nothing set for the error code";
   SetWindowStyle(PanelWindow, 0);
   EXPECT_TRUE(IsWindowEnabled(KnobWindow));
   Move({221, 130});
