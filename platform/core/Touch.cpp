@@ -24,13 +24,20 @@ int32_t FloorDivide(int32_t value, int32_t divisor) {
 
 TPoint PixelOf(TPoint hundredths) { return {FloorDivide(hundredths.X, 100), FloorDivide(hundredths.Y, 100)}; }
 
-int32_t PixelsCovering(int32_t hundredths) { return (hundredths + 99) / 100; }
+// A size the digitizer reports, negative ones as none.
+uint32_t ContactExtent(int32_t hundredths) { return static_cast<uint32_t>(std::max(hundredths, 0)); }
+
+int32_t PixelsCovering(int32_t hundredths) {
+  return static_cast<int32_t>((int64_t{ContactExtent(hundredths)} + 99) / 100);
+}
 
 // The finger's area: its size centred on the point.
 TRect ContactAreaOf(const TTouchContact& contact) {
   const TPoint centre = PixelOf(contact.Position);
   const TSize size{PixelsCovering(contact.ContactSize.Width), PixelsCovering(contact.ContactSize.Height)};
-  return TRect::FromSize({centre.X - size.Width / 2, centre.Y - size.Height / 2}, size);
+  const TPoint corner{SaturateToInt32(int64_t{centre.X} - size.Width / 2),
+                      SaturateToInt32(int64_t{centre.Y} - size.Height / 2)};
+  return TRect::FromSize(corner, size);
 }
 
 // Where a finger going down lands: the adjusted point of the best answer of the windows registered for
@@ -88,8 +95,8 @@ TTouchInput InputOf(const TTouchState& touch, const TTouchContact& contact, uint
           (contact.Flags & (tfMove | tfDown | tfUp | tfInRange)) | (primary ? tfPrimary : 0u),
           sized ? uint32_t{tmContactSize} : 0u,
           static_cast<uint32_t>(now),
-          sized ? static_cast<uint32_t>(contact.ContactSize.Width) : 0u,
-          sized ? static_cast<uint32_t>(contact.ContactSize.Height) : 0u};
+          ContactExtent(sized ? contact.ContactSize.Width : 0),
+          ContactExtent(sized ? contact.ContactSize.Height : 0)};
 }
 
 void UnbindContact(TTouchState& touch, uint32_t id) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/core/Touch.h"
@@ -285,6 +286,17 @@ TEST_F(Touch, TouchHitTestingCanBeMissing) {
   Backend->SetSystemFacts(facts);
   EXPECT_FALSE(TouchHitTestingAvailable());
   EXPECT_FALSE(RegisterTouchHitTesting(LeftWindow, true));
+}
+
+TEST_F(Touch, ReportsFromTheEdgesOfTheNumberRangeAreTakenSafely) {
+  RegisterTouchHitTesting(LeftWindow, true);
+  Backend->InjectTouch({{1, {INT32_MIN, INT32_MAX}, tfDown, {INT32_MAX, -5}},
+                        {2, {INT32_MAX, INT32_MIN}, tfDown, {-1, INT32_MAX}},
+                        {3, {15000, 15000}, tfDown, {INT32_MAX, INT32_MAX}}});
+  ProcessMessages();
+  ASSERT_EQ(Left.Reports.size(), 1u) << "only the contact on a window";
+  EXPECT_EQ(Left.Reports[0][0].Id, 3u);
+  EXPECT_EQ(Left.Reports[0][0].ContactWidth, uint32_t{INT32_MAX});
 }
 
 }  // namespace
