@@ -362,7 +362,7 @@ void RouteMouseMove(TPoint screenPoint, TPointerSource source) {
   const TWindowHandle under = MouseTargetAt(state->Cursor.Position);
   EndLeaveTrackingAway(*state, under);
   AskForCursor(*state, under, msgMouseMove);
-  if (const TWindowHandle target = InputTarget(*state, state->Cursor.Position))
+  if (const TWindowHandle target = state->Input.Capture ? state->Input.Capture : under)
     PostMouseMessage(*state, target, msgMouseMove, ExtraInfoOf(source));
 }
 
