@@ -64,7 +64,7 @@ void RouteFileDrop(TPoint screenPoint, const std::vector<std::u16string>& files)
   const TWindowHandle target = DropTargetAt(*state, screenPoint);
   if (!target) return;
   const int64_t drop = ++state->Input.LastDrop;
-  state->Input.Drops[drop] = {target, files, ScreenPointToClient(target, screenPoint)};
+  state->Input.Drops[drop] = {files, ScreenPointToClient(target, screenPoint)};
   PostInputMessage(*state, target, msgDropFiles, drop, 0);
 }
 

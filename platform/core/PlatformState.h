@@ -68,7 +68,6 @@ struct TLastPress {
 };
 
 struct TDropRecord {
-  TWindowHandle Window = 0;
   std::vector<std::u16string> Files;
   TPoint ClientPoint;
 };
