@@ -101,6 +101,8 @@ struct TTouchState {
   std::map<uint32_t, TWindowHandle> Contacts;  // contacts down or in range, and the window they are for
   uint32_t PrimaryContact = 0;                 // valid while HasPrimary
   bool HasPrimary = false;
+  uint32_t MouseContact = 0;  // valid while HasMouseContact: the finger acting as the mouse
+  bool HasMouseContact = false;
   std::map<int64_t, std::vector<TTouchInput>> Inputs;  // by handle, until closed or delivered
   std::map<int64_t, TGestureInfo> Gestures;            // by handle, until closed or delivered
   int64_t LastHandle = 0;

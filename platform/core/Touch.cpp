@@ -104,6 +104,27 @@ void UnbindContact(TTouchState& touch, uint32_t id) {
   if (touch.HasPrimary && touch.PrimaryContact == id) touch.HasPrimary = false;
 }
 
+// A finger that no window takes as touch acts as the mouse's left button, its messages marked as touch
+// input: the first finger to come down while no other finger is on a touch window or acting so, until it
+// comes up.
+void ActAsMouse(TPlatformState& state, const TTouchContact& contact) {
+  TTouchState& touch = state.Touch;
+  const TPoint point = PixelOf(contact.Position);
+  if (contact.Flags & tfDown) {
+    if (touch.HasMouseContact || !touch.Contacts.empty()) return;
+    touch.HasMouseContact = true;
+    touch.MouseContact = contact.Id;
+    RouteMouseButton(pbLeft, true, point, psTouch);
+  } else if (touch.HasMouseContact && touch.MouseContact == contact.Id) {
+    if (contact.Flags & tfUp) {
+      touch.HasMouseContact = false;
+      RouteMouseButton(pbLeft, false, point, psTouch);
+    } else if (contact.Flags & tfMove) {
+      RouteMouseMove(point, psTouch);
+    }
+  }
+}
+
 using TReportGroups = std::vector<std::pair<TWindowHandle, std::vector<TTouchInput>>>;
 
 void AddToGroup(TReportGroups& groups, TWindowHandle window, const TTouchInput& input) {
@@ -269,14 +290,18 @@ bool IsGestureWanted(TWindowHandle window, uint32_t gestureId) {
 }
 
 void RouteTouchReport(const std::vector<TTouchContact>& contacts) {
-  TPlatformState* state = TouchState();
+  TPlatformState* state = RunningState();
   if (!state) return;
   TTouchState& touch = state->Touch;
+  const bool touchWindows = TouchFunctionsAvailable();
   const uint64_t now = state->Backend->ClockMilliseconds();
   TReportGroups groups;
   for (const TTouchContact& contact : contacts) {
-    const TWindowHandle target = BindContact(*state, contact);
-    if (!target) continue;
+    const TWindowHandle target = touchWindows ? BindContact(*state, contact) : 0;
+    if (!target) {
+      ActAsMouse(*state, contact);
+      continue;
+    }
     AddToGroup(groups, target, InputOf(touch, contact, now));
     if (EndsContact(contact.Flags)) UnbindContact(touch, contact.Id);
   }

@@ -11,10 +11,13 @@
 // to the inputs of one report of the digitizer; every contact stays with the window it went down on
 // until it comes up. Gestures (zoom, pan, rotate, two-finger tap, press and tap) come as msgGesture to
 // the window under the point where they began (registered for touch or not), unless it configured
-// them away. The records behind a handle live until it is closed or the message has been delivered.
+// them away. A finger that no window takes as touch acts as the mouse's left button, its mouse messages
+// marked as touch input. The records behind a handle live until it is closed or the message has been
+// delivered.
 //
 // The touch functions can be missing on a real system: when TouchFunctionsAvailable is false, no window
-// can be registered and no input read. Without a started platform everything answers false or 0.
+// can be registered and no input read (fingers still act as the mouse). Without a started platform everything answers
+// false or 0.
 namespace Platform {
 
 enum TTouchFlags : uint32_t {

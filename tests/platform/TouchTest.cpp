@@ -299,5 +299,33 @@ TEST_F(Touch, ReportsFromTheEdgesOfTheNumberRangeAreTakenSafely) {
   EXPECT_EQ(Left.Reports[0][0].ContactWidth, uint32_t{INT32_MAX});
 }
 
+// A double tap on a window that takes no touch reaches it as a double click marked as touch input.
+TEST_F(Touch, AFingerOnAWindowTakingNoTouchActsAsTheLeftButton) {
+  TTouchLog tapped;
+  tapped.Watched = {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp, msgLeftButtonDoubleClick};
+  tapped.Create(ParentWindow, {500, 100, 600, 200}, wsVisible | wsDoubleClicks);
+  Backend->InjectTouch({Contact(1, {550, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {551, 150}, tfMove), Contact(2, {560, 160}, tfDown)});
+  Backend->InjectTouch({Contact(1, {551, 150}, tfUp), Contact(2, {560, 160}, tfUp)});
+  Backend->AdvanceClock(100);
+  Backend->InjectTouch({Contact(3, {551, 151}, tfDown)});
+  ProcessMessages();
+  EXPECT_EQ(tapped.Ids(), (std::vector<uint32_t>{msgMouseMove, msgLeftButtonDown, msgMouseMove, msgLeftButtonUp,
+                                                 msgMouseMove, msgLeftButtonDoubleClick}))
+      << "the second finger is left out";
+  const TInputDelivery& doubleTap = tapped.Deliveries.back();
+  EXPECT_EQ(doubleTap.Shift, shLeft | shDouble | shTouch);
+  EXPECT_EQ(doubleTap.ExtraInfo, kPointerSignature | kPointerTouchBit);
+  EXPECT_EQ(UnpackPoint(doubleTap.Message.LParam), (TPoint{51, 51}));
+}
+
+TEST_F(Touch, AFingerTakenAsTouchDoesNotActAsTheMouse) {
+  Left.Watched = {msgTouch, msgLeftButtonDown, msgLeftButtonUp};
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {150, 150}, tfUp)});
+  ProcessMessages();
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouch, msgTouch}));
+}
+
 }  // namespace
 }  // namespace platformtest
