@@ -74,7 +74,7 @@ enum TMessageId : uint32_t {
   msgChar = 0x0042,
   msgSystemKeyDown = 0x0043,
   msgSystemKeyUp = 0x0044,
-  msgSystemChar = 0x0045,
+  msgSystemChar = 0x0045,  // the character a system key types
 
   // Mouse messages go to the window holding the capture, else to the window under the pointer.
   // WParam: the buttons and keys held (TMouseKeys); LParam: the point in the target's client
@@ -106,8 +106,9 @@ enum TMessageId : uint32_t {
   // LParam: a screen point. Result: a THitCode; the default answers htClient inside the client area and
   // htFrame elsewhere. Windows answering htTransparent let the input through to what lies beneath.
   msgHitTest = 0x0063,
-  // The pointer moved over a window that holds no capture. WParam: the window under the pointer; LParam:
-  // the hit code in the low 32 bits, the mouse message that caused it in the high 32 bits. Result 1:
+  // The pointer moved, or a button went down, over the window while no window holds the capture. WParam:
+  // the window under the pointer; LParam: the hit code in the low 32 bits, the mouse message that caused
+  // it in the high 32 bits. Result 1:
   // the shape is set. The default asks the parent first, then sets the window's cursor in the client
   // area and the arrow elsewhere (nothing for htError).
   msgSetCursor = 0x0064,
