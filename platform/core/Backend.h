@@ -54,22 +54,24 @@ enum TDigitizerFlags : uint32_t {
 };
 
 // What the system offers and reports beyond windows: optional functions that may be missing, the
-// touch hardware, and the double-click limits.
+// touch hardware, the double-click limits and the system's version.
 struct TSystemFacts {
   bool MonitorDensityAvailable = true;     // monitors can be asked for their density
   bool DpiAwarenessQueryAvailable = true;  // the process can be asked whether it is density-aware
   bool ProcessDpiAware = true;
-  bool TouchAvailable = true;  // touch input can be read and windows registered for it
-  uint32_t Digitizer = 0;      // TDigitizerFlags
+  bool TouchAvailable = true;            // touch input can be read and windows registered for it
+  bool TouchHitTestingAvailable = true;  // windows can be asked where a finger's contact lands
+  uint32_t Digitizer = 0;                // TDigitizerFlags
   int32_t MaximumTouches = 0;
   bool TabletPC = false;
   bool SlateMode = false;  // a convertible machine used as a slate (no keyboard)
   uint32_t DoubleClickTime = 500;
   TSize DoubleClickSize{4, 4};  // a second press within half of it on each axis of the first
+  TSize Version{6, 2};          // major and minor
 };
 
-// What only a back end can do. Everything above this interface (windows, messages, timers, painting,
-// device contexts) is the same whatever shows the pixels: the headless back end keeps them in memory for
+// What only a back end can do. Everything above this interface (windows, messages, input, timers,
+// painting, device contexts) is the same whatever shows the pixels: the headless back end keeps them in memory for
 // tests and pictures, a windowing-system back end puts them on a real display.
 //
 // The platform owns its back end from StartPlatform to the last StopPlatform and calls it only on the
@@ -110,8 +112,8 @@ class PLATFORM_API TBackend {
   // system reported (input, exposure) into the platform's routing. The headless back end has nothing to
   // collect, its input is injected by tests.
   //
-  // Input goes through the Route functions of Input.h and Touch.h, so that every back end's input takes
-  // the same way to the windows.
+  // Input goes through the Route functions of Input.h, Touch.h and DropFiles.h, so that every back end's
+  // input takes the same way to the windows.
   virtual void CollectEvents() = 0;
 };
 

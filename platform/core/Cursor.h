@@ -51,8 +51,8 @@ PLATFORM_API bool DestroyCursorImage(TCursorHandle cursor);
 // Null for standard shapes and unknown handles.
 PLATFORM_API const TCursorImage* CursorImageOf(TCursorHandle cursor);
 
-// Sets the pointer's shape (0: no shape, the pointer is not drawn); answers the previous one. A handle
-// that is neither standard nor made here changes nothing and answers 0.
+// Sets the pointer's shape (0: no shape, the pointer is not drawn; the arrow at the start); answers the
+// previous one. A handle that is neither standard nor made here changes nothing and answers 0.
 PLATFORM_API TCursorHandle SetCursorShape(TCursorHandle cursor);
 PLATFORM_API TCursorHandle CursorShape();
 // Sets the shape the default msgSetCursor gives the window's client area (0: it leaves the shape alone).

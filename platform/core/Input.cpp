@@ -127,7 +127,9 @@ TWindowHandle InputTarget(const TPlatformState& state, TPoint point) {
   return state.Input.Capture ? state.Input.Capture : MouseTargetAt(point);
 }
 
+// Input for a disabled window is dropped.
 void PostMouseMessage(TPlatformState& state, TWindowHandle target, uint32_t id, uint32_t extraInfo) {
+  if (!IsWindowEnabled(target)) return;
   const TPoint client = ScreenPointToClient(target, state.Cursor.Position);
   PostInputMessage(state, target, id, HeldMouseKeys(state.Input), PackPoint(client), extraInfo);
 }
@@ -142,7 +144,8 @@ void EndLeaveTrackingAway(TPlatformState& state, TWindowHandle under) {
 // Lets the window under the pointer choose the cursor's shape, unless a window holds the capture.
 void AskForCursor(TPlatformState& state, TWindowHandle under, uint32_t causingMessage) {
   if (state.Input.Capture || !under) return;
-  const int64_t hitCode = SendWindowMessage(under, msgHitTest, 0, PackPoint(state.Cursor.Position));
+  const int64_t hitCode =
+      IsWindowEnabled(under) ? SendWindowMessage(under, msgHitTest, 0, PackPoint(state.Cursor.Position)) : htError;
   const uint64_t causing = uint64_t{causingMessage} << 32;
   SendWindowMessage(under, msgSetCursor, under, static_cast<int64_t>(causing | static_cast<uint32_t>(hitCode)));
 }
@@ -158,6 +161,25 @@ bool IsDoubleClick(const TPlatformState& state, TWindowHandle target, TPointerBu
          std::abs(int64_t{point.Y} - last.Point.Y) * 2 <= SystemMetric(smDoubleClickHeight);
 }
 
+TWindowHandle TopLevelOf(TWindowHandle window) {
+  while (const TWindowHandle parent = WindowParent(window)) window = parent;
+  return window;
+}
+
+// Asks the pressed window whether the press activates its top-level window; false when the press is
+// to be dropped.
+bool ActivateForPress(TPlatformState& state, TWindowHandle target, uint32_t pressMessage) {
+  const TWindowHandle topLevel = TopLevelOf(target);
+  if (topLevel == state.Input.Active) return true;
+  const int64_t hitCode = SendWindowMessage(target, msgHitTest, 0, PackPoint(state.Cursor.Position));
+  const uint64_t cause = uint64_t{pressMessage} << 32;
+  int64_t answer = SendWindowMessage(target, msgMouseActivate, topLevel,
+                                     static_cast<int64_t>(cause | static_cast<uint32_t>(hitCode)));
+  if (answer < acActivate || answer > acNoActivateAndEat) answer = acActivate;
+  if (answer == acActivate || answer == acActivateAndEat) SetActiveWindow(topLevel);
+  return answer == acActivate || answer == acNoActivate;
+}
+
 // A double click ends the pair: the press after it starts a new one.
 TMouseAction PressAction(TPlatformState& state, TWindowHandle target, TPointerButton button) {
   if (IsDoubleClick(state, target, button)) {
@@ -169,8 +191,12 @@ TMouseAction PressAction(TPlatformState& state, TWindowHandle target, TPointerBu
 }
 
 // The system variants come while Alt is held without Ctrl; Alt's own release still counts as held.
+bool IsSystemKey(const TInputState& input, uint32_t plainKey) {
+  return (plainKey == kcAlt || IsDown(input, kcAlt)) && !IsDown(input, kcControl);
+}
+
 uint32_t KeyMessage(const TInputState& input, uint32_t plainKey, bool down) {
-  const bool system = (plainKey == kcAlt || IsDown(input, kcAlt)) && !IsDown(input, kcControl);
+  const bool system = IsSystemKey(input, plainKey);
   if (down) return system ? msgSystemKeyDown : msgKeyDown;
   return system ? msgSystemKeyUp : msgKeyUp;
 }
@@ -182,12 +208,20 @@ void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, 
   if (FindWindowRecord(window)) state.Queue.push_back({{window, id, wParam, lParam, 0}, extraInfo});
 }
 
+void ReleaseInputRecords(TPlatformState& state, const TMessage& message) {
+  if (message.Id == msgTouch) state.Touch.Inputs.erase(message.LParam);
+  if (message.Id == msgGesture) state.Touch.Gestures.erase(message.LParam);
+  if (message.Id == msgDropFiles) state.Input.Drops.erase(message.WParam);
+}
+
 void ForgetInputWindow(TPlatformState& state, TWindowHandle window) {
   TInputState& input = state.Input;
   if (input.Capture == window) input.Capture = 0;
   if (input.Focus == window) input.Focus = 0;
+  if (input.Active == window) input.Active = 0;
   if (input.LeaveTracked == window) input.LeaveTracked = 0;
   if (input.LastPress.Window == window) input.LastPress = {};
+  input.DropTargets.erase(window);
   ForgetTouchWindow(state, window);
 }
 
@@ -195,6 +229,26 @@ void DefaultHitTest(TMessage& message) {
   const TWindowRecord* window = FindWindowRecord(message.Window);
   if (!window) return;
   message.Result = PtInRect(ClientScreenRectOf(*window), UnpackPoint(message.LParam)) ? htClient : htFrame;
+}
+
+void DefaultInputHandling(TMessage& message) {
+  switch (message.Id) {
+    case msgRightButtonUp: {
+      const TPoint screen = ClientPointToScreen(message.Window, UnpackPoint(message.LParam));
+      SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(screen));
+      break;
+    }
+    case msgKeyUp:
+      if (message.WParam == kcMenu)
+        SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(kContextMenuFromKeyboard));
+      break;
+    case msgContextMenu:
+    case msgMouseActivate:
+      message.Result = SendWindowMessage(WindowParent(message.Window), message.Id, message.WParam, message.LParam);
+      break;
+    default:
+      break;
+  }
 }
 
 TWindowHandle SetMouseCapture(TWindowHandle window) {
@@ -246,12 +300,28 @@ TWindowHandle MouseTargetAt(TPoint screenPoint) {
 
 TWindowHandle SetFocusWindow(TWindowHandle window) {
   TPlatformState* state = RunningState();
-  if (!state || (window && !FindWindowRecord(window))) return 0;
+  if (!state || (window && !IsWindowEnabled(window))) return 0;
   const TWindowHandle previous = std::exchange(state->Input.Focus, window);
   if (previous == window) return previous;
   if (previous) SendWindowMessage(previous, msgKillFocus, window);
   if (window) SendWindowMessage(window, msgSetFocus, previous);
   return previous;
+}
+
+TWindowHandle SetActiveWindow(TWindowHandle window) {
+  TPlatformState* state = RunningState();
+  if (!state || (window && !FindWindowRecord(window))) return 0;
+  const TWindowHandle topLevel = window ? TopLevelOf(window) : 0;
+  const TWindowHandle previous = std::exchange(state->Input.Active, topLevel);
+  if (previous == topLevel) return previous;
+  if (previous) SendWindowMessage(previous, msgActivate, 0, topLevel);
+  if (topLevel) SendWindowMessage(topLevel, msgActivate, 1, previous);
+  return previous;
+}
+
+TWindowHandle ActiveWindow() {
+  const TPlatformState* state = RunningState();
+  return state ? state->Input.Active : 0;
 }
 
 TWindowHandle FocusWindow() {
@@ -292,7 +362,7 @@ void RouteMouseMove(TPoint screenPoint, TPointerSource source) {
   const TWindowHandle under = MouseTargetAt(state->Cursor.Position);
   EndLeaveTrackingAway(*state, under);
   AskForCursor(*state, under, msgMouseMove);
-  if (const TWindowHandle target = InputTarget(*state, state->Cursor.Position))
+  if (const TWindowHandle target = state->Input.Capture ? state->Input.Capture : under)
     PostMouseMessage(*state, target, msgMouseMove, ExtraInfoOf(source));
 }
 
@@ -304,14 +374,17 @@ void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint, TPoi
   const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
   if (!target) return;
   const TMouseAction action = down ? PressAction(*state, target, button) : maUp;
-  if (down) AskForCursor(*state, target, MouseButtonMessage(button, action));
-  PostMouseMessage(*state, target, MouseButtonMessage(button, action), ExtraInfoOf(source));
+  const uint32_t id = MouseButtonMessage(button, action);
+  if (down) AskForCursor(*state, target, id);
+  if (down && IsWindowEnabled(target) && !ActivateForPress(*state, target, id)) return;
+  PostMouseMessage(*state, target, id, ExtraInfoOf(source));
 }
 
 void RouteMouseWheel(int32_t delta, bool horizontal) {
   TPlatformState* state = RunningState();
   if (!state) return;
   const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
+  if (!IsWindowEnabled(target)) return;
   PostInputMessage(*state, target, horizontal ? msgMouseHorizontalWheel : msgMouseWheel,
                    PackWheelParam(HeldMouseKeys(state->Input), delta), PackPoint(state->Cursor.Position));
 }
@@ -324,9 +397,11 @@ void RouteKey(uint32_t key, bool down, char16_t character) {
   const bool wasDown = IsDown(input, SidedKey(key));
   SetKeyDown(input, key, down);
   const TKeyInfo info{1, wasDown || !down, !down, plainKey == kcAlt || IsDown(input, kcAlt)};
+  if (!IsWindowEnabled(input.Focus)) return;
   PostInputMessage(*state, input.Focus, KeyMessage(input, plainKey, down), plainKey, PackKeyInfo(info));
-  if (down && character && !IsDown(input, kcAlt))
-    PostInputMessage(*state, input.Focus, msgChar, character, PackKeyInfo(info));
+  if (down && character)
+    PostInputMessage(*state, input.Focus, IsSystemKey(input, plainKey) ? msgSystemChar : msgChar, character,
+                     PackKeyInfo(info));
 }
 
 }  // namespace Platform

@@ -9,7 +9,8 @@
 // Mouse and keyboard input. A back end reports what the user did through the Route functions at the end
 // of this header; they decide which window the input is for and post it as messages, in the order it
 // happened. Mouse input goes to the window holding the capture, else to the window under the pointer;
-// keys go to the focus window. Windows learn of capture and focus changes by messages.
+// keys go to the focus window; a press may activate its top-level window. Windows learn of capture,
+// focus and activation changes by messages. Disabled windows (wsDisabled) take no input.
 //
 // Without a started platform the queries answer 0, false or empty and the changes do nothing.
 namespace Platform {
@@ -46,6 +47,7 @@ constexpr bool ReadMouseButtonMessage(uint32_t id, TPointerButton& button, TMous
 }
 
 constexpr int32_t kWheelNotch = 120;
+constexpr TPoint kContextMenuFromKeyboard{-1, -1};
 
 constexpr uint32_t MouseKeysOf(int64_t wParam) { return static_cast<uint32_t>(static_cast<uint64_t>(wParam)); }
 constexpr int32_t WheelDeltaOf(int64_t wParam) {
@@ -54,6 +56,13 @@ constexpr int32_t WheelDeltaOf(int64_t wParam) {
 constexpr int64_t PackWheelParam(uint32_t keys, int32_t delta) {
   return static_cast<int64_t>((uint64_t{static_cast<uint32_t>(delta)} << 32) | keys);
 }
+
+enum TMouseActivation : int64_t {
+  acActivate = 1,      // activate the top-level window and deliver the press
+  acActivateAndEat,    // activate it and drop the press
+  acNoActivate,        // deliver the press only
+  acNoActivateAndEat,  // neither
+};
 
 enum THitCode : int64_t { htError = -2, htTransparent = -1, htNowhere = 0, htClient = 1, htFrame = 2 };
 
@@ -97,6 +106,7 @@ enum TKeyCode : uint32_t {
   kcEnd,
   kcInsert,
   kcDelete,
+  kcMenu,        // the context-menu key: its release asks the focus window for a context menu
   kcF1 = 0x110,  // to kcF1 + 11
   // Key messages name a modifier by its plain code; the state knows both sides, and the plain code is
   // down while either side is.
@@ -156,9 +166,16 @@ PLATFORM_API TWindowHandle MouseLeaveTracked();
 PLATFORM_API TWindowHandle MouseTargetAt(TPoint screenPoint);
 
 // Makes the window (0: none) the focus window: the old one gets msgKillFocus, then the new one
-// msgSetFocus. Returns the window that had it; 0, and no change, for a handle that is not a window.
+// msgSetFocus. Returns the window that had it; 0, and no change, for a handle that is not a window or a
+// window that is not enabled.
 PLATFORM_API TWindowHandle SetFocusWindow(TWindowHandle window);
 PLATFORM_API TWindowHandle FocusWindow();
+
+// The active top-level window: the one a press last went to, unless it declined (msgMouseActivate), or
+// the one made active here. The one losing it gets msgActivate (0) first, then the new one msgActivate
+// (1). Setting a window that is not top-level activates its top-level window.
+PLATFORM_API TWindowHandle SetActiveWindow(TWindowHandle window);
+PLATFORM_API TWindowHandle ActiveWindow();
 
 PLATFORM_API bool IsKeyDown(uint32_t key);
 // Shift, Alt, Ctrl, Command and the three main buttons as they are now.
@@ -171,7 +188,8 @@ PLATFORM_API TShiftState MouseMessageShiftState(const TMessage& message);
 // input); 0 outside a delivery.
 PLATFORM_API uint32_t CurrentMessageExtraInfo();
 
-// For back ends: what the user did. Each call posts the messages it causes.
+// For back ends: what the user did. Each call posts the messages it causes; the questions it asks on
+// the way (hit tests, the pointer's shape, activation) are sent at once.
 //
 // The pointer moved to the screen point (clipped to the cursor clip rectangle).
 PLATFORM_API void RouteMouseMove(TPoint screenPoint, TPointerSource source = psMouse);
@@ -183,7 +201,7 @@ PLATFORM_API void RouteMouseButton(TPointerButton button, bool down, TPoint scre
 // The wheel turned by `delta` (kWheelNotch per notch) with the pointer where it is.
 PLATFORM_API void RouteMouseWheel(int32_t delta, bool horizontal);
 // A key went down (again, when it repeats) or up; a key-down typing a character (not 0) is followed by
-// msgChar, unless Alt is held.
+// msgChar, or by msgSystemChar when it is a system key.
 PLATFORM_API void RouteKey(uint32_t key, bool down, char16_t character = 0);
 
 }  // namespace Platform

@@ -109,6 +109,15 @@ void DefaultWindowProcedure(TMessage& message) {
     case msgSetCursor:
       DefaultSetCursor(message);
       break;
+    case msgTouchHitTesting:
+      DefaultTouchHitTesting(message);
+      break;
+    case msgRightButtonUp:
+    case msgKeyUp:
+    case msgContextMenu:
+    case msgMouseActivate:
+      DefaultInputHandling(message);
+      break;
     default:
       break;
   }

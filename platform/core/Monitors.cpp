@@ -145,4 +145,6 @@ int64_t SystemMetric(TSystemMetric metric) {
   return 0;
 }
 
+TSize SystemVersion() { return RunningState() ? Facts().Version : TSize{}; }
+
 }  // namespace Platform

@@ -56,4 +56,7 @@ enum TSystemMetric : uint32_t {
 };
 PLATFORM_API int64_t SystemMetric(TSystemMetric metric);
 
+// The system's version as major and minor numbers; (0, 0) without a started platform.
+PLATFORM_API TSize SystemVersion();
+
 }  // namespace Platform

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Backend.h"
@@ -66,19 +67,28 @@ struct TLastPress {
   uint64_t Time = 0;
 };
 
+struct TDropRecord {
+  std::vector<std::u16string> Files;
+  TPoint ClientPoint;
+};
+
 struct TInputState {
   TWindowHandle Capture = 0;
   TWindowHandle Focus = 0;
+  TWindowHandle Active = 0;
   TWindowHandle LeaveTracked = 0;
   std::set<uint32_t> KeysDown;
   TLastPress LastPress;  // Window 0: none
   uint32_t DeliveredExtraInfo = 0;
+  std::set<TWindowHandle> DropTargets;
+  std::map<int64_t, TDropRecord> Drops;  // by handle, until finished or delivered
+  int64_t LastDrop = 0;
 };
 
 struct TCursorState {
   TPoint Position;
   int32_t ShowCount = 0;
-  TCursorHandle Shape = 0;
+  TCursorHandle Shape = scArrow;
   bool Clipped = false;
   TRect Clip;
   std::map<TCursorHandle, TCursorImage> Images;
@@ -87,9 +97,12 @@ struct TCursorState {
 
 struct TTouchState {
   std::map<TWindowHandle, uint32_t> Windows;   // registered for touch input, with their flags
+  std::set<TWindowHandle> HitTestingWindows;   // registered for touch hit testing
   std::map<uint32_t, TWindowHandle> Contacts;  // contacts down or in range, and the window they are for
   uint32_t PrimaryContact = 0;                 // valid while HasPrimary
   bool HasPrimary = false;
+  uint32_t MouseContact = 0;  // valid while HasMouseContact: the finger acting as the mouse
+  bool HasMouseContact = false;
   std::map<int64_t, std::vector<TTouchInput>> Inputs;  // by handle, until closed or delivered
   std::map<int64_t, TGestureInfo> Gestures;            // by handle, until closed or delivered
   int64_t LastHandle = 0;
@@ -172,8 +185,8 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion);
 TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
 
 // Input bookkeeping: queues a message of input with its source marker; forgets a window that is going
-// away as capture, focus, hover or touch target; frees the input records that a touch or gesture
-// message's handle names once the message is delivered or dropped.
+// away as capture, focus, hover, touch or drop target; frees the input records that a touch, gesture or
+// drop message's handle names once the message is delivered or dropped.
 void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam,
                       uint32_t extraInfo = 0);
 void ForgetInputWindow(TPlatformState& state, TWindowHandle window);
@@ -186,6 +199,10 @@ void ForgetTouchWindow(TPlatformState& state, TWindowHandle window);
 // The default handling of input messages (DefaultWindowProcedure).
 void DefaultHitTest(TMessage& message);
 void DefaultSetCursor(TMessage& message);
+void DefaultTouchHitTesting(TMessage& message);
+// A right-button release and the menu key ask for a context menu; the context-menu request and the
+// mouse-activation question climb to the parent.
+void DefaultInputHandling(TMessage& message);
 
 // Timer bookkeeping of the message loop.
 void PostDueTimers(TPlatformState& state);

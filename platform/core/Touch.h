@@ -10,11 +10,14 @@
 // Touch contacts and gestures, as messages. A window registered for touch gets msgTouch with a handle
 // to the inputs of one report of the digitizer; every contact stays with the window it went down on
 // until it comes up. Gestures (zoom, pan, rotate, two-finger tap, press and tap) come as msgGesture to
-// the window they began on, unless it configured them away. The records behind a handle live until it
-// is closed or the message has been delivered.
+// the window under the point where they began (registered for touch or not), unless it configured
+// them away. A finger that no window takes as touch acts as the mouse's left button, its mouse messages
+// marked as touch input. The records behind a handle live until it is closed or the message has been
+// delivered.
 //
 // The touch functions can be missing on a real system: when TouchFunctionsAvailable is false, no window
-// can be registered and no input read. Without a started platform everything answers false or 0.
+// can be registered and no input read (fingers still act as the mouse). Without a started platform everything answers
+// false or 0.
 namespace Platform {
 
 enum TTouchFlags : uint32_t {
@@ -92,6 +95,37 @@ struct TGestureConfig {
 PLATFORM_API bool SetGestureConfig(TWindowHandle window, const std::vector<TGestureConfig>& config);
 PLATFORM_API std::vector<TGestureConfig> GestureConfig(TWindowHandle window);
 PLATFORM_API bool IsGestureWanted(TWindowHandle window, uint32_t gestureId);
+
+// Touch hit testing: when a finger comes down, the windows registered for it whose client area its
+// contact area overlaps are asked how well the contact hits them (msgTouchHitTesting), and the contact
+// lands at the adjusted point of the best answer. Scores run from 0 (the point is on the target) to
+// kFarthestProximity (the contact does not reach it).
+constexpr uint16_t kFarthestProximity = 4095;
+
+struct TTouchHitTestInput {
+  uint32_t PointerId = 0;
+  TPoint Point;       // screen coordinates
+  TRect ContactArea;  // screen coordinates
+};
+
+struct TProximityEvaluation {
+  uint16_t Score = kFarthestProximity;
+  TPoint AdjustedPoint;  // screen coordinates: where the contact is taken to be for this target
+  friend bool operator==(const TProximityEvaluation&, const TProximityEvaluation&) = default;
+};
+
+PLATFORM_API bool TouchHitTestingAvailable();
+// Registers (or with `on` false, unregisters) the window; false when not available or not a window.
+PLATFORM_API bool RegisterTouchHitTesting(TWindowHandle window, bool on);
+PLATFORM_API bool IsTouchHitTestingRegistered(TWindowHandle window);
+// How well the contact hits the rectangle (screen coordinates): score 0 with the point itself when the
+// point is inside it; else, when the contact area overlaps it, the point's distance from it along the
+// farther axis (at most kFarthestProximity - 1) with the nearest point inside it; else the farthest
+// score with the point itself.
+PLATFORM_API TProximityEvaluation EvaluateProximityToRect(const TRect& rect, const TTouchHitTestInput& input);
+// The score in the low 16 bits, the adjusted point's X and Y in the next two groups of 24 bits (signed).
+PLATFORM_API int64_t PackProximityEvaluation(const TProximityEvaluation& evaluation);
+PLATFORM_API TProximityEvaluation UnpackProximityEvaluation(int64_t packed);
 
 // For back ends.
 //

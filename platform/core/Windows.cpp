@@ -264,6 +264,14 @@ bool SetWindowVisible(TWindowHandle handle, bool visible) {
   return wasVisible;
 }
 
+bool IsWindowEnabled(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  for (; window; window = FindWindowRecord(window->Parent))
+    if (window->Style & wsDisabled) return false;
+  return true;
+}
+
 bool IsWindowShowing(TWindowHandle handle) {
   const TWindowRecord* window = FindWindowRecord(handle);
   return window && IsShowing(*window);

@@ -68,8 +68,8 @@ TEST_F(Cursor, TheClipRectangleKeepsThePointerInside) {
 }
 
 TEST_F(Cursor, ShapesAreStandardOrMadeFromPixels) {
-  EXPECT_EQ(CursorShape(), 0);
-  EXPECT_EQ(SetCursorShape(scHand), 0);
+  EXPECT_EQ(CursorShape(), scArrow);
+  EXPECT_EQ(SetCursorShape(scHand), scArrow);
   EXPECT_EQ(SetCursorShape(scIBeam), scHand);
   EXPECT_EQ(Backend->CursorLook().Shape, scIBeam);
   EXPECT_EQ(Backend->CursorLook().Image, nullptr);

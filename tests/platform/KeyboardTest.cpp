@@ -59,22 +59,24 @@ TEST_F(Keyboard, KeysReachTheFocusWindowWithTheirRepeatsAndCharacters) {
   EXPECT_EQ(UnpackKeyInfo(Panel.Deliveries[4].Message.LParam), (TKeyInfo{1, true, true, false}));
 }
 
-TEST_F(Keyboard, AltMakesSystemKeysWithoutCharactersUnlessCtrlIsHeldToo) {
+TEST_F(Keyboard, AltMakesSystemKeysAndCharactersUnlessCtrlIsHeldToo) {
   Backend->InjectKeyDown(kcAlt);
   Backend->InjectKeyDown('F', u'f');
   Backend->InjectKeyUp('F');
   Backend->InjectKeyUp(kcAlt);
   Backend->InjectKeyDown(kcRightControl);
   Backend->InjectKeyDown(kcRightAlt);
-  Backend->InjectKeyDown('E');
+  Backend->InjectKeyDown('E', u'\u20AC');
   ProcessMessages();
-  EXPECT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgSystemKeyDown, msgSystemKeyDown, msgSystemKeyUp, msgSystemKeyUp,
-                                                msgKeyDown, msgKeyDown, msgKeyDown}));
+  EXPECT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgSystemKeyDown, msgSystemKeyDown, msgSystemChar, msgSystemKeyUp,
+                                                msgSystemKeyUp, msgKeyDown, msgKeyDown, msgKeyDown, msgChar}));
   EXPECT_EQ(Panel.Deliveries[0].Message.WParam, kcAlt);
   EXPECT_TRUE(UnpackKeyInfo(Panel.Deliveries[1].Message.LParam).AltDown);
-  EXPECT_TRUE(UnpackKeyInfo(Panel.Deliveries[3].Message.LParam).AltDown) << "Alt's own release";
-  EXPECT_EQ(Panel.Deliveries[4].Message.WParam, kcControl) << "a side is named by its plain code";
-  EXPECT_EQ(Panel.Deliveries[5].Message.WParam, kcAlt);
+  EXPECT_EQ(Panel.Deliveries[2].Message.WParam, u'f');
+  EXPECT_TRUE(UnpackKeyInfo(Panel.Deliveries[4].Message.LParam).AltDown) << "Alt's own release";
+  EXPECT_EQ(Panel.Deliveries[5].Message.WParam, kcControl) << "a side is named by its plain code";
+  EXPECT_EQ(Panel.Deliveries[6].Message.WParam, kcAlt);
+  EXPECT_EQ(Panel.Deliveries[8].Message.WParam, u'\u20AC');
 }
 
 // The panel handles no keys and passes each on to its parent, as an embedded editor hands unused keys to

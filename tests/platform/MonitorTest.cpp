@@ -114,5 +114,13 @@ TEST_F(Monitors, SystemMetricsReportTheDigitizerAndTheSlateMode) {
   EXPECT_EQ(SystemMetric(smTabletPC), 1);
 }
 
+TEST_F(Monitors, TheSystemTellsItsVersion) {
+  EXPECT_EQ(SystemVersion(), (TSize{6, 2}));
+  TSystemFacts facts;
+  facts.Version = {6, 1};
+  Backend->SetSystemFacts(facts);
+  EXPECT_EQ(SystemVersion(), (TSize{6, 1}));
+}
+
 }  // namespace
 }  // namespace platformtest

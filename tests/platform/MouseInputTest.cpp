@@ -71,6 +71,7 @@ TEST_F(MouseInput, EachButtonHasItsMessagesAndItsKeyBit) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Button);
     Knob.Deliveries.clear();
+    Knob.Watched = {c.Down, c.Up};
     Backend->InjectMouseDown(c.Button, {230, 140});
     EXPECT_TRUE(IsKeyDown(uint32_t{kcLeftButton} + c.Button));
     Backend->InjectMouseUp(c.Button, {230, 140});
@@ -97,6 +98,7 @@ TEST_F(MouseInput, ThePressPointMovesThePointerFirst) {
 }
 
 TEST_F(MouseInput, TheCapturingWindowKeepsGettingTheMouseWherever) {
+  Knob.Watched = Panel.Watched = {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp, msgCaptureChanged};
   Knob.OnMessage = [&](TMessage& message) {
     if (message.Id == msgLeftButtonDown) SetMouseCapture(KnobWindow);
     if (message.Id == msgLeftButtonUp) ReleaseMouseCapture();
@@ -328,6 +330,111 @@ TEST_F(MouseInput, InputForAWindowDestroyedMeanwhileIsDropped) {
   EXPECT_TRUE(Knob.Of(msgMouseMove).empty());
   Move({221, 130});
   EXPECT_EQ(Panel.Of(msgMouseMove).size(), 1u);
+}
+
+// The knob leaves the request alone, so it climbs to the panel, which shows its menu.
+TEST_F(MouseInput, ARightClickAsksForAContextMenuUpTheParentChain) {
+  Knob.Watched = Panel.Watched = Host.Watched = {msgRightButtonUp, msgContextMenu};
+  Panel.OnMessage = [](TMessage& message) {
+    if (message.Id != msgContextMenu) return false;
+    message.Result = 1;
+    return true;
+  };
+  Backend->InjectClick(pbRight, {220, 130});
+  ProcessMessages();
+  EXPECT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgRightButtonUp, msgContextMenu}));
+  ASSERT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgContextMenu}));
+  EXPECT_EQ(Panel.Deliveries[0].Message.WParam, KnobWindow);
+  EXPECT_EQ(UnpackPoint(Panel.Deliveries[0].Message.LParam), (TPoint{220, 130}));
+  EXPECT_TRUE(Host.Deliveries.empty()) << "the panel handled it";
+}
+
+TEST_F(MouseInput, TheContextMenuKeyAsksTheFocusWindowWithoutAPoint) {
+  Knob.Watched = {msgContextMenu};
+  SetFocusWindow(KnobWindow);
+  Backend->InjectKeyDown(kcMenu);
+  ProcessMessages();
+  EXPECT_TRUE(Knob.Deliveries.empty()) << "on the release";
+  Backend->InjectKeyUp(kcMenu);
+  ProcessMessages();
+  ASSERT_EQ(Knob.Deliveries.size(), 1u);
+  EXPECT_EQ(UnpackPoint(Knob.Deliveries[0].Message.LParam), kContextMenuFromKeyboard);
+}
+
+TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
+  Knob.Watched = {msgMouseMove, msgLeftButtonDown, msgMouseWheel, msgKeyDown, msgSetCursor, msgSetFocus};
+  SetWindowCursor(KnobWindow, scHand);
+  SetWindowStyle(PanelWindow, wsDisabled);
+  EXPECT_FALSE(IsWindowEnabled(KnobWindow));
+  EXPECT_EQ(SetFocusWindow(KnobWindow), 0);
+  EXPECT_EQ(FocusWindow(), 0);
+  Backend->InjectMouseDown(pbLeft, {220, 130});
+  Backend->InjectWheel(kWheelNotch);
+  ProcessMessages();
+  ASSERT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgSetCursor, msgSetCursor}));
+  EXPECT_EQ(static_cast<int32_t>(Knob.Deliveries[0].Message.LParam), htError);
+  EXPECT_EQ(CursorShape(), scArrow) << "nothing set for the error code";
+  SetWindowStyle(PanelWindow, 0);
+  EXPECT_TRUE(IsWindowEnabled(KnobWindow));
+  Move({221, 130});
+  EXPECT_EQ(Knob.Of(msgMouseMove).size(), 1u);
+  EXPECT_EQ(CursorShape(), scHand);
+}
+
+TEST_F(MouseInput, APressActivatesItsTopLevelWindowUnlessTheWindowDeclines) {
+  Knob.Watched = Panel.Watched = {msgMouseActivate, msgLeftButtonDown};
+  Host.Watched = {msgMouseActivate, msgActivate};
+  Backend->InjectClick(pbLeft, {220, 130});
+  Backend->InjectClick(pbLeft, {250, 140});
+  ProcessMessages();
+  EXPECT_EQ(ActiveWindow(), HostWindow);
+  EXPECT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgLeftButtonDown}));
+  EXPECT_EQ(Knob.Deliveries[0].Message.WParam, HostWindow);
+  EXPECT_EQ(Knob.Deliveries[0].Message.LParam, (int64_t{msgLeftButtonDown} << 32) | htClient);
+  EXPECT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgLeftButtonDown})) << "asked once, for the knob";
+  EXPECT_EQ(Host.Ids(), (std::vector<uint32_t>{msgMouseActivate, msgActivate}));
+  EXPECT_EQ(Host.Deliveries[1].Message.WParam, 1);
+}
+
+TEST_F(MouseInput, ADeclinedActivationCanAlsoDropThePress) {
+  struct TCase {
+    TMouseActivation Answer;
+    bool Active, Delivered;
+  };
+  const TCase cases[] = {{acActivate, true, true},
+                         {acActivateAndEat, true, false},
+                         {acNoActivate, false, true},
+                         {acNoActivateAndEat, false, false}};
+  Knob.Watched = {msgLeftButtonDown};
+  for (const TCase& c : cases) {
+    SetActiveWindow(0);
+    Knob.Deliveries.clear();
+    Knob.OnMessage = [&](TMessage& message) {
+      if (message.Id != msgMouseActivate) return false;
+      message.Result = c.Answer;
+      return true;
+    };
+    Backend->AdvanceClock(1000);
+    Backend->InjectClick(pbLeft, {220, 130});
+    ProcessMessages();
+    EXPECT_EQ(ActiveWindow() == HostWindow, c.Active) << c.Answer;
+    EXPECT_EQ(Knob.Deliveries.size(), c.Delivered ? 1u : 0u) << c.Answer;
+  }
+}
+
+TEST_F(MouseInput, ActivationMovesBetweenTopLevelWindows) {
+  TInputLog other;
+  other.Watched = Host.Watched = {msgActivate};
+  const TWindowHandle otherWindow = other.Create(0, {700, 100, 800, 200});
+  EXPECT_EQ(SetActiveWindow(KnobWindow), 0) << "its top-level window";
+  EXPECT_EQ(SetActiveWindow(otherWindow), HostWindow);
+  ASSERT_EQ(Host.Deliveries.size(), 2u);
+  EXPECT_EQ(Host.Deliveries[1].Message.WParam, 0);
+  EXPECT_EQ(Host.Deliveries[1].Message.LParam, otherWindow);
+  ASSERT_EQ(other.Deliveries.size(), 1u);
+  EXPECT_EQ(other.Deliveries[0].Message.LParam, HostWindow);
+  DestroyWindowHandle(otherWindow);
+  EXPECT_EQ(ActiveWindow(), 0);
 }
 
 }  // namespace

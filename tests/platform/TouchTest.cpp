@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "platform/core/Touch.h"
@@ -210,6 +211,120 @@ TEST_F(Touch, GestureEntriesApplyInOrder) {
     EXPECT_EQ(IsGestureWanted(LeftWindow, giZoom), c.Zoom);
     EXPECT_EQ(IsGestureWanted(LeftWindow, giRotate), c.Rotate);
   }
+}
+
+TEST(TouchProximity, AContactIsScoredByHowFarItsPointIsFromTheRectangle) {
+  struct TCase {
+    TPoint Point;
+    TRect Contact;
+    TProximityEvaluation Expected;
+  };
+  const TRect target{100, 100, 200, 200};
+  const TCase cases[] = {
+      {{150, 150}, {140, 140, 160, 160}, {0, {150, 150}}},
+      {{100, 199}, {100, 199, 101, 200}, {0, {100, 199}}},
+      {{95, 150}, {85, 140, 105, 160}, {5, {100, 150}}},
+      {{205, 210}, {195, 195, 215, 220}, {11, {199, 199}}},
+      {{50, 50}, {40, 40, 60, 60}, {kFarthestProximity, {50, 50}}},
+      {{200, 150}, {200, 140, 220, 160}, {kFarthestProximity, {200, 150}}},
+  };
+  for (const TCase& c : cases) {
+    const TProximityEvaluation evaluation = EvaluateProximityToRect(target, {1, c.Point, c.Contact});
+    EXPECT_EQ(evaluation.Score, c.Expected.Score) << c.Point.X << ", " << c.Point.Y;
+    EXPECT_EQ(evaluation.AdjustedPoint, c.Expected.AdjustedPoint) << c.Point.X << ", " << c.Point.Y;
+  }
+}
+
+TEST(TouchProximity, EvaluationsSurvivePackingWithNegativePoints) {
+  for (const TProximityEvaluation& evaluation : {TProximityEvaluation{0, {0, 0}}, TProximityEvaluation{17, {-3, 1079}},
+                                                 TProximityEvaluation{kFarthestProximity, {8388607, -8388608}}})
+    EXPECT_EQ(UnpackProximityEvaluation(PackProximityEvaluation(evaluation)), evaluation);
+}
+
+// A finger coming down just left of the left window, its contact area reaching into it.
+TEST_F(Touch, AFingerBesideAWindowRegisteredForHitTestingLandsOnIt) {
+  const TTouchContact beside{3, {9500, 15000}, tfDown, {2000, 2000}};
+  Backend->InjectTouch({beside});
+  ProcessMessages();
+  EXPECT_TRUE(Left.Reports.empty()) << "without hit testing it is the parent's, which takes no touch";
+  Backend->InjectTouch({{3, {9500, 15000}, tfUp, {}}});
+  ASSERT_TRUE(RegisterTouchHitTesting(LeftWindow, true));
+  Left.Watched = {msgTouch, msgTouchHitTesting};
+  Backend->InjectTouch({beside});
+  ProcessMessages();
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouchHitTesting, msgTouch}));
+  ASSERT_EQ(Left.Reports.size(), 1u);
+  EXPECT_EQ(Left.Reports[0][0].X, 9500) << "the report keeps where the finger is";
+}
+
+TEST_F(Touch, TheBestAnswerOfTheWindowsTheContactReachesWins) {
+  RegisterTouchHitTesting(LeftWindow, true);
+  RegisterTouchHitTesting(RightWindow, true);
+  Right.OnMessage = [&, read = Right.OnMessage](TMessage& message) {
+    if (message.Id != msgTouchHitTesting) return read(message);
+    message.Result = PackProximityEvaluation({kFarthestProximity, {}});
+    return true;
+  };
+  const TRect wide{140, 140, 360, 160};  // the contact below
+  const TTouchHitTestInput input{1, {250, 150}, wide};
+  EXPECT_EQ(EvaluateProximityToRect(WindowScreenRect(LeftWindow), input).Score, 51);
+  Backend->InjectTouch({{1, {25000, 15000}, tfDown, {22000, 2000}}});
+  ProcessMessages();
+  EXPECT_EQ(Left.Reports.size(), 1u);
+  EXPECT_TRUE(Right.Reports.empty());
+  EXPECT_EQ(Right.Of(msgTouchHitTesting).size(), 1u);
+  EXPECT_TRUE(Parent.Of(msgTouchHitTesting).empty()) << "not registered";
+}
+
+TEST_F(Touch, TouchHitTestingCanBeMissing) {
+  EXPECT_TRUE(RegisterTouchHitTesting(LeftWindow, true));
+  EXPECT_TRUE(IsTouchHitTestingRegistered(LeftWindow));
+  EXPECT_TRUE(RegisterTouchHitTesting(LeftWindow, false));
+  EXPECT_FALSE(IsTouchHitTestingRegistered(LeftWindow));
+  TSystemFacts facts;
+  facts.TouchHitTestingAvailable = false;
+  Backend->SetSystemFacts(facts);
+  EXPECT_FALSE(TouchHitTestingAvailable());
+  EXPECT_FALSE(RegisterTouchHitTesting(LeftWindow, true));
+}
+
+TEST_F(Touch, ReportsFromTheEdgesOfTheNumberRangeAreTakenSafely) {
+  RegisterTouchHitTesting(LeftWindow, true);
+  Backend->InjectTouch({{1, {INT32_MIN, INT32_MAX}, tfDown, {INT32_MAX, -5}},
+                        {2, {INT32_MAX, INT32_MIN}, tfDown, {-1, INT32_MAX}},
+                        {3, {15000, 15000}, tfDown, {INT32_MAX, INT32_MAX}}});
+  ProcessMessages();
+  ASSERT_EQ(Left.Reports.size(), 1u) << "only the contact on a window";
+  EXPECT_EQ(Left.Reports[0][0].Id, 3u);
+  EXPECT_EQ(Left.Reports[0][0].ContactWidth, uint32_t{INT32_MAX});
+}
+
+// A double tap on a window that takes no touch reaches it as a double click marked as touch input.
+TEST_F(Touch, AFingerOnAWindowTakingNoTouchActsAsTheLeftButton) {
+  TTouchLog tapped;
+  tapped.Watched = {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp, msgLeftButtonDoubleClick};
+  tapped.Create(ParentWindow, {500, 100, 600, 200}, wsVisible | wsDoubleClicks);
+  Backend->InjectTouch({Contact(1, {550, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {551, 150}, tfMove), Contact(2, {560, 160}, tfDown)});
+  Backend->InjectTouch({Contact(1, {551, 150}, tfUp), Contact(2, {560, 160}, tfUp)});
+  Backend->AdvanceClock(100);
+  Backend->InjectTouch({Contact(3, {551, 151}, tfDown)});
+  ProcessMessages();
+  EXPECT_EQ(tapped.Ids(), (std::vector<uint32_t>{msgMouseMove, msgLeftButtonDown, msgMouseMove, msgLeftButtonUp,
+                                                 msgMouseMove, msgLeftButtonDoubleClick}))
+      << "the second finger is left out";
+  const TInputDelivery& doubleTap = tapped.Deliveries.back();
+  EXPECT_EQ(doubleTap.Shift, shLeft | shDouble | shTouch);
+  EXPECT_EQ(doubleTap.ExtraInfo, kPointerSignature | kPointerTouchBit);
+  EXPECT_EQ(UnpackPoint(doubleTap.Message.LParam), (TPoint{51, 51}));
+}
+
+TEST_F(Touch, AFingerTakenAsTouchDoesNotActAsTheMouse) {
+  Left.Watched = {msgTouch, msgLeftButtonDown, msgLeftButtonUp};
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {150, 150}, tfUp)});
+  ProcessMessages();
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouch, msgTouch}));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Backend.h"
+#include "platform/core/DropFiles.h"
 #include "platform/core/Input.h"
 #include "platform/core/PlatformApi.h"
 #include "platform/core/Touch.h"
@@ -74,6 +76,9 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   void InjectKeyUp(uint32_t key) { RouteKey(key, false); }
   void InjectTouch(const std::vector<TTouchContact>& contacts) { RouteTouchReport(contacts); }
   void InjectGesture(const TGestureEvent& event) { RouteGesture(event); }
+  void InjectFileDrop(TPoint screenPoint, const std::vector<std::u16string>& files) {
+    RouteFileDrop(screenPoint, files);
+  }
 
   // The union of everything presented since the last call, then nothing.
   TRect TakePresentedArea();
