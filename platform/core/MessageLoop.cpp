@@ -1,6 +1,7 @@
 #include "platform/core/MessageLoop.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/DeviceContexts.h"
@@ -46,12 +47,19 @@ int64_t Deliver(TMessage& message) {
   return message.Result;
 }
 
+// While a message is delivered its source marker can be read; the records its handle names are freed
+// after it, unless a procedure stopped the platform meanwhile (they went with it).
 void DeliverQueued(TPlatformState& state) {
   while (!state.Queue.empty()) {
-    TMessage message = state.Queue.front();
+    const TQueuedMessage queued = state.Queue.front();
     state.Queue.pop_front();
+    TMessage message = queued.Message;
     if (message.Id == msgTimer) MarkTimerDelivered(state, message);
+    const uint32_t outerExtraInfo = std::exchange(state.Input.DeliveredExtraInfo, queued.ExtraInfo);
     Deliver(message);
+    if (RunningState() != &state) return;
+    state.Input.DeliveredExtraInfo = outerExtraInfo;
+    ReleaseInputRecords(state, queued.Message);
   }
 }
 
@@ -81,7 +89,7 @@ int64_t SendWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam, int
 
 bool PostWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam) {
   if (!FindWindowRecord(window)) return false;
-  RequireState().Queue.push_back({window, id, wParam, lParam, 0});
+  RequireState().Queue.push_back({{window, id, wParam, lParam, 0}});
   return true;
 }
 
@@ -94,6 +102,21 @@ void DefaultWindowProcedure(TMessage& message) {
     }
     case msgEraseBackground:
       EraseWithBackground(message);
+      break;
+    case msgHitTest:
+      DefaultHitTest(message);
+      break;
+    case msgSetCursor:
+      DefaultSetCursor(message);
+      break;
+    case msgTouchHitTesting:
+      DefaultTouchHitTesting(message);
+      break;
+    case msgRightButtonUp:
+    case msgKeyUp:
+    case msgContextMenu:
+    case msgMouseActivate:
+      DefaultInputHandling(message);
       break;
     default:
       break;

@@ -20,7 +20,10 @@ PLATFORM_API int64_t SendWindowMessage(TWindowHandle window, uint32_t id, int64_
 // Queues the message; false (nothing queued) for a handle that is not a window.
 PLATFORM_API bool PostWindowMessage(TWindowHandle window, uint32_t id, int64_t wParam = 0, int64_t lParam = 0);
 // What a window does with a message its procedure leaves alone: a paint validates the update region, an
-// erase fills with the window's background colour when it has one; everything else answers 0.
+// erase fills with the window's background colour when it has one, a hit test, a cursor request, a
+// touch hit test, a context-menu request and a mouse-activation question get the handling described
+// with their ids, and so do the right-button release and the context-menu key; everything else
+// answers 0.
 PLATFORM_API void DefaultWindowProcedure(TMessage& message);
 
 using TIdleHandler = void (*)(void* context);

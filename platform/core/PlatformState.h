@@ -7,12 +7,17 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Backend.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/Input.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Regions.h"
 #include "platform/core/Timers.h"
+#include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
 
 namespace Platform {
@@ -27,6 +32,7 @@ struct TWindowRecord {
   TWindowProcedure Procedure = nullptr;
   void* Context = nullptr;
   int32_t BackgroundColor = -1;
+  TCursorHandle Cursor = 0;
   TRegion UpdateRegion;  // in client coordinates, within the client area
   bool ErasePending = false;
   bool Destroying = false;  // its msgDestroy is on the way; a second destroy of it does nothing
@@ -47,6 +53,65 @@ struct TFrameEntry {
   bool operator==(const TFrameEntry&) const = default;
 };
 
+// A posted message and the source marker of the input it came from.
+struct TQueuedMessage {
+  TMessage Message;
+  uint32_t ExtraInfo = 0;
+};
+
+// The press that a next press may make a double click of.
+struct TLastPress {
+  TWindowHandle Window = 0;
+  TPointerButton Button = pbLeft;
+  TPoint Point;
+  uint64_t Time = 0;
+};
+
+struct TDropRecord {
+  std::vector<std::u16string> Files;
+  TPoint ClientPoint;
+};
+
+struct TInputState {
+  TWindowHandle Capture = 0;
+  TWindowHandle Focus = 0;
+  TWindowHandle Active = 0;
+  TWindowHandle LeaveTracked = 0;
+  std::set<uint32_t> KeysDown;
+  TLastPress LastPress;  // Window 0: none
+  uint32_t DeliveredExtraInfo = 0;
+  std::set<TWindowHandle> DropTargets;
+  std::map<int64_t, TDropRecord> Drops;  // by handle, until finished or delivered
+  int64_t LastDrop = 0;
+};
+
+struct TCursorState {
+  TPoint Position;
+  int32_t ShowCount = 0;
+  TCursorHandle Shape = scArrow;
+  bool Clipped = false;
+  TRect Clip;
+  std::map<TCursorHandle, TCursorImage> Images;
+  TCursorHandle LastImage = 0;
+};
+
+struct TTouchState {
+  std::map<TWindowHandle, uint32_t> Windows;   // registered for touch input, with their flags
+  std::set<TWindowHandle> HitTestingWindows;   // registered for touch hit testing
+  std::map<uint32_t, TWindowHandle> Contacts;  // contacts down or in range, and the window they are for
+  uint32_t PrimaryContact = 0;                 // valid while HasPrimary
+  bool HasPrimary = false;
+  uint32_t MouseContact = 0;  // valid while HasMouseContact: the finger acting as the mouse
+  bool HasMouseContact = false;
+  std::map<int64_t, std::vector<TTouchInput>> Inputs;  // by handle, until closed or delivered
+  std::map<int64_t, TGestureInfo> Gestures;            // by handle, until closed or delivered
+  int64_t LastHandle = 0;
+  std::map<TWindowHandle, std::vector<TGestureConfig>> GestureConfigs;
+  TWindowHandle GestureWindow = 0;  // the target of the gesture in progress
+  uint32_t GestureInstance = 0;
+  uint32_t GestureSequence = 0;
+};
+
 struct TPlatformState {
   std::unique_ptr<TBackend> Backend;
   int StartCount = 0;
@@ -55,7 +120,11 @@ struct TPlatformState {
   std::vector<TWindowHandle> TopLevel;  // front to back
   TWindowHandle LastHandle = 0;
 
-  std::deque<TMessage> Queue;
+  std::deque<TQueuedMessage> Queue;
+
+  TInputState Input;
+  TCursorState Cursor;
+  TTouchState Touch;
 
   std::vector<TTimerRecord> Timers;
   uint64_t TimerSequence = 0;
@@ -114,6 +183,26 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion);
 // Paint bookkeeping of the message loop: the first showing window (parents before children) with a
 // non-empty update region that is not in `painted`.
 TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
+
+// Input bookkeeping: queues a message of input with its source marker; forgets a window that is going
+// away as capture, focus, hover, touch or drop target; frees the input records that a touch, gesture or
+// drop message's handle names once the message is delivered or dropped.
+void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam,
+                      uint32_t extraInfo = 0);
+void ForgetInputWindow(TPlatformState& state, TWindowHandle window);
+void ReleaseInputRecords(TPlatformState& state, const TMessage& message);
+
+// Keeps a point where the pointer may be: on the screen and inside the cursor clip rectangle.
+TPoint ClipToCursorArea(const TPlatformState& state, TPoint point);
+void ForgetTouchWindow(TPlatformState& state, TWindowHandle window);
+
+// The default handling of input messages (DefaultWindowProcedure).
+void DefaultHitTest(TMessage& message);
+void DefaultSetCursor(TMessage& message);
+void DefaultTouchHitTesting(TMessage& message);
+// A right-button release and the menu key ask for a context menu; the context-menu request and the
+// mouse-activation question climb to the parent.
+void DefaultInputHandling(TMessage& message);
 
 // Timer bookkeeping of the message loop.
 void PostDueTimers(TPlatformState& state);

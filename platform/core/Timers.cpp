@@ -13,7 +13,8 @@ auto FindTimer(TPlatformState& state, TWindowHandle window, uint64_t id) {
 }
 
 void WithdrawTick(TPlatformState& state, TWindowHandle window, uint64_t id) {
-  std::erase_if(state.Queue, [&](const TMessage& message) {
+  std::erase_if(state.Queue, [&](const TQueuedMessage& queued) {
+    const TMessage& message = queued.Message;
     return message.Id == msgTimer && message.Window == window && static_cast<uint64_t>(message.WParam) == id;
   });
 }
@@ -69,7 +70,7 @@ void PostDueTimers(TPlatformState& state) {
     return a->Due != b->Due ? a->Due < b->Due : a->Sequence < b->Sequence;
   });
   for (TTimerRecord* timer : due) {
-    state.Queue.push_back({timer->Window, msgTimer, static_cast<int64_t>(timer->Id), 0, 0});
+    state.Queue.push_back({{timer->Window, msgTimer, static_cast<int64_t>(timer->Id), 0, 0}});
     timer->Pending = true;
     timer->Due = NextDue(*timer, now);
   }

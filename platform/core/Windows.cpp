@@ -36,7 +36,12 @@ void PlaceInZOrder(std::vector<TWindowHandle>& siblings, TWindowHandle window, T
 }
 
 void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
-  std::erase_if(state.Queue, [&](const TMessage& message) { return message.Window == window; });
+  std::erase_if(state.Queue, [&](const TQueuedMessage& queued) {
+    if (queued.Message.Window != window) return false;
+    ReleaseInputRecords(state, queued.Message);
+    return true;
+  });
+  ForgetInputWindow(state, window);
   DropWindowTimers(state, window);
   state.Windows.erase(window);
 }
@@ -166,6 +171,7 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   record->Procedure = params.Procedure;
   record->Context = params.Context;
   record->BackgroundColor = params.BackgroundColor;
+  record->Cursor = params.Cursor;
   TWindowRecord& window = *record;
   state.Windows.emplace(handle, std::move(record));
   Siblings(state, params.Parent).insert(Siblings(state, params.Parent).begin(), handle);
@@ -256,6 +262,14 @@ bool SetWindowVisible(TWindowHandle handle, bool visible) {
     InvalidateUncovered(window->Parent, uncovered);
   }
   return wasVisible;
+}
+
+bool IsWindowEnabled(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  if (!window) return false;
+  for (; window; window = FindWindowRecord(window->Parent))
+    if (window->Style & wsDisabled) return false;
+  return true;
 }
 
 bool IsWindowShowing(TWindowHandle handle) {

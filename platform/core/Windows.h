@@ -21,6 +21,11 @@ enum TWindowStyle : uint32_t {
   wsVisible = 1 << 0,
   // Drawing in the window (painting included) leaves out the areas of its visible children.
   wsClipChildren = 1 << 1,
+  // A second press of a button soon after the first and near it comes as a double click.
+  wsDoubleClicks = 1 << 2,
+  // The window and its descendants take no input: mouse messages for them are dropped, the pointer over
+  // them is told htError, and they cannot take the focus.
+  wsDisabled = 1 << 3,
 };
 
 // Placement of the window's z-order in PlaceWindow and CreateWindowHandle: above all its siblings, below
@@ -51,6 +56,8 @@ struct TWindowParams {
   void* Context = nullptr;
   // The colour (0x00BBGGRR) the default erase fills with; negative: the window has no background.
   int32_t BackgroundColor = -1;
+  // The shape the default msgSetCursor gives the pointer over the client area; 0: none is set.
+  intptr_t Cursor = 0;
 };
 
 // Makes the window, on top of its siblings: it is asked for its client area (msgNonClientCalcSize), told
@@ -80,6 +87,8 @@ PLATFORM_API bool SetWindowStyle(TWindowHandle window, uint32_t style);
 PLATFORM_API bool SetWindowVisible(TWindowHandle window, bool visible);
 // Shown on screen: it and all its ancestors have the visible style.
 PLATFORM_API bool IsWindowShowing(TWindowHandle window);
+// Takes input: neither it nor any of its ancestors has the disabled style.
+PLATFORM_API bool IsWindowEnabled(TWindowHandle window);
 
 // Moves, sizes and restacks the window as the flags allow. When the bounds change the window gets
 // msgWindowPositionChanged, then msgMove and msgSize for what changed, and its client area is asked for

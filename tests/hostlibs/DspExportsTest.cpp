@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,71 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
   return names;
 }
 
-TEST(DspExports, TheLibraryExportsOnlyTheRendererFactory) {
-  EXPECT_EQ(DefinedDynamicSymbols(DspLibraryPath()), std::vector<std::string>{"AggCreateInstance"});
+// The renderer factory and the signal and image primitives, nothing else.
+const std::vector<std::string> ExportedNames = {
+    "AggCreateInstance",
+    "ippiCopyConstBorder_8u_C1R",
+    "ippiCopyConstBorder_8u_C3R",
+    "ippiCopyConstBorder_8u_C4R",
+    "ippiCopyReplicateBorder_8u_C1R",
+    "ippiCopyReplicateBorder_8u_C3R",
+    "ippiCopyReplicateBorder_8u_C4R",
+    "ippiResizeGetBufSize",
+    "ippiResizeSqrPixel_8u_C1R",
+    "ippiResizeSqrPixel_8u_C3R",
+    "ippiResizeSqrPixel_8u_C4R",
+    "ippsAbs_32f",
+    "ippsAbs_32f_I",
+    "ippsAddC_32f",
+    "ippsAddC_32f_I",
+    "ippsAdd_32f",
+    "ippsAdd_32f_I",
+    "ippsArctan_32f",
+    "ippsArctan_32f_I",
+    "ippsAtan_32f_A11",
+    "ippsAtan_32f_A21",
+    "ippsAtan_32f_A24",
+    "ippsConvert_32f16s_Sfs",
+    "ippsConvert_32f32s_Sfs",
+    "ippsDivC_32f",
+    "ippsDivC_32f_I",
+    "ippsExp_32f",
+    "ippsExp_32f_A11",
+    "ippsExp_32f_A21",
+    "ippsExp_32f_A24",
+    "ippsExp_32f_I",
+    "ippsFrac_32f",
+    "ippsMaxEvery_32f_I",
+    "ippsMinEvery_32f_I",
+    "ippsMulC_32f",
+    "ippsMulC_32f_I",
+    "ippsMul_32f",
+    "ippsMul_32f_I",
+    "ippsSqr_32f",
+    "ippsSqr_32f_I",
+    "ippsSqrt_32f",
+    "ippsSqrt_32f_A11",
+    "ippsSqrt_32f_A21",
+    "ippsSqrt_32f_A24",
+    "ippsSqrt_32f_I",
+    "ippsSubCRev_32f",
+    "ippsSubCRev_32f_I",
+    "ippsSubC_32f",
+    "ippsSubC_32f_I",
+    "ippsSub_32f",
+    "ippsSub_32f_I",
+    "ippsThreshold_GT_32f",
+    "ippsThreshold_GT_32f_I",
+    "ippsThreshold_LT_32f",
+    "ippsThreshold_LT_32f_I",
+    "ippsTrunc_32f",
+    "ippsVectorSlope_32f",
+};
+
+TEST(DspExports, TheLibraryExportsTheRendererFactoryAndThePrimitivesOnly) {
+  std::vector<std::string> names = DefinedDynamicSymbols(DspLibraryPath());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, ExportedNames);
 }
 
 TEST(DspExports, TheRendererTableHasEverySlotFilled) {

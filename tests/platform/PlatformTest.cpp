@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/Cursor.h"
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Timers.h"
+#include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
 
 namespace {
@@ -38,6 +42,87 @@ TEST(PlatformLifetime, NothingOfOneSessionSurvivesIntoTheNext) {
   EXPECT_EQ(RunSession(), first) << "handles are numbered afresh";
   EXPECT_EQ(Ticks, 2) << "each session's clock starts at 0 and its timer ticks once";
   ProcessMessages();  // without a platform only the idle handlers run
+}
+
+// Input state of one session: capture, focus, a hidden and clipped pointer, a held key, a touch window.
+void LeaveInputStateBehind() {
+  StartPlatform();
+  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
+  SetMouseCapture(window);
+  SetFocusWindow(window);
+  ShowCursor(false);
+  const TRect clip{1, 1, 5, 5};
+  ClipCursor(&clip);
+  backend.InjectKeyDown(kcShift);
+  RegisterTouchWindow(window, 0);
+  StopPlatform();
+}
+
+TEST(PlatformLifetime, NoInputStateSurvivesIntoTheNextSession) {
+  LeaveInputStateBehind();
+  LeaveInputStateBehind();
+  EXPECT_FALSE(IsCursorShown()) << "without a platform there is no pointer";
+  StartPlatform();
+  const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
+  EXPECT_EQ(MouseCaptureWindow(), 0);
+  EXPECT_EQ(FocusWindow(), 0);
+  EXPECT_TRUE(IsCursorShown());
+  EXPECT_FALSE(IsCursorClipped());
+  EXPECT_EQ(CursorPosition(), (TPoint{0, 0}));
+  EXPECT_FALSE(IsKeyDown(kcShift));
+  EXPECT_FALSE(IsTouchWindow(window));
+  StopPlatform();
+}
+
+struct TRecordedInput {
+  TWindowHandle Window;
+  uint32_t Id;
+  int64_t WParam, LParam;
+  friend bool operator==(const TRecordedInput&, const TRecordedInput&) = default;
+};
+
+std::vector<TRecordedInput> Recorded;
+
+void RecordInput(void*, TMessage& message) {
+  if (message.Id >= msgSetFocus) Recorded.push_back({message.Window, message.Id, message.WParam, message.LParam});
+  if (message.Id == msgLeftButtonDown) SetMouseCapture(message.Window);
+  if (message.Id == msgLeftButtonUp) ReleaseMouseCapture();
+  DefaultWindowProcedure(message);
+}
+
+// One session fed a fixed script of input and clock steps; what its windows heard.
+std::vector<TRecordedInput> RunInputScript() {
+  Recorded.clear();
+  StartPlatform();
+  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  const TWindowHandle top = CreateWindowHandle({0, {10, 10, 300, 200}, wsVisible, &RecordInput, nullptr});
+  const TWindowHandle child =
+      CreateWindowHandle({top, {20, 20, 120, 80}, wsVisible | wsDoubleClicks, &RecordInput, nullptr});
+  SetFocusWindow(child);
+  RegisterTouchWindow(top, 0);
+  backend.InjectMouseMove({50, 50});
+  backend.InjectClick(pbLeft, {50, 50});
+  ProcessMessages();
+  backend.AdvanceClock(120);
+  backend.InjectClick(pbLeft, {51, 50});
+  backend.InjectMouseDown(pbLeft, {52, 50});
+  ProcessMessages();
+  backend.InjectMouseMove({400, 400});
+  backend.InjectMouseUp(pbLeft, {400, 400});
+  backend.InjectWheel(-kWheelNotch);
+  backend.InjectKeyDown('Q', u'q');
+  backend.InjectTouch({{1, {6000, 6000}, tfDown, {}}, {2, {7000, 6000}, tfDown, {}}});
+  backend.InjectGesture({giZoom, gfBegin, {60, 60}, 10, 0});
+  ProcessMessages();
+  StopPlatform();
+  return Recorded;
+}
+
+TEST(PlatformLifetime, TheSameInputAndClockStepsGiveTheSameMessages) {
+  const std::vector<TRecordedInput> first = RunInputScript();
+  EXPECT_GT(first.size(), 10u);
+  EXPECT_EQ(RunInputScript(), first);
 }
 
 TEST(PlatformLifetime, StartsAndStopsAreCounted) {

@@ -17,6 +17,27 @@ TMessageBoxResult FirstButton(TMessageBoxButtons buttons) {
 
 THeadlessBackend::THeadlessBackend() { SetScreenSize({1920, 1080}); }
 
+std::vector<TMonitorInfo> THeadlessBackend::Monitors() const {
+  if (!FMonitors.empty()) return FMonitors;
+  const TRect screen{0, 0, FScreenSize.Width, FScreenSize.Height};
+  const TSize density{FPixelsPerInch, FPixelsPerInch};
+  return {{screen, screen, density, density}};
+}
+
+// The look refers to the platform's image; a copy keeps it readable after the shape is destroyed.
+void THeadlessBackend::ShowCursorLook(const TCursorLook& look) {
+  FCursorLook = look;
+  if (look.Image) {
+    FCursorImage = *look.Image;
+    FCursorLook.Image = &FCursorImage;
+  }
+}
+
+void THeadlessBackend::InjectClick(TPointerButton button, TPoint screenPoint, TPointerSource source) {
+  RouteMouseButton(button, true, screenPoint, source);
+  RouteMouseButton(button, false, screenPoint, source);
+}
+
 TPixelView THeadlessBackend::ScreenPixels() {
   return {FPixels.data(), FScreenSize.Width, FScreenSize.Height, int64_t{FScreenSize.Width} * 4};
 }
