@@ -2,8 +2,8 @@
 
 #include "src/graphics/DIBRows.h"
 
-// Everything in this file, lambdas included, is compiled for AVX2 and only called once Available() said yes.
-#pragma GCC target("avx2")
+// This file alone is compiled for AVX2 (see CMakeLists.txt); nothing in it runs before Available() said yes,
+// and it defines nothing that other files could share, so no wide instruction leaks into them.
 
 // The two loops that carry most of the painting (a translucent fill, a layer composited onto its parent),
 // eight pixels to a 256-bit register, for processors that have the wide integer instructions.
