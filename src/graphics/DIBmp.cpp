@@ -69,19 +69,19 @@ int64_t TDIBSharedImage::StrideFor(int32_t width, int32_t bitCount) {
 
 std::shared_ptr<TDIBSharedImage> TDIBSharedImage::Make(int32_t width, int32_t height, int32_t bitCount, bool memoryOnly,
                                                        const TDIBPixelFormat& format) {
-  if (!IsStoreBitCount(bitCount) || width < 1 || height < 1) throw EInvalidGraphic();
+  if (!IsStoreBitCount(bitCount) || width < 1 || height < 1) throw EInvalidGraphic(SInvalidDIB);
   auto image = std::make_shared<TDIBSharedImage>();
   image->BitCount = bitCount;
   image->Width = width;
   image->Height = height;
   image->Stride = StrideFor(width, bitCount);
   image->ImageSize = image->Stride * height;
-  if (image->ImageSize > MaxImageBytes) throw EOutOfResources("DIB");
+  if (image->ImageSize > MaxImageBytes) throw EOutOfResources(SDIBCannotBeMade);
   try {
     image->Memory = memoryOnly ? std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(image->ImageSize)])
                                : std::make_unique<uint8_t[]>(static_cast<size_t>(image->ImageSize));
   } catch (const std::bad_alloc&) {
-    throw EOutOfResources("DIB");
+    throw EOutOfResources(SDIBCannotBeMade);
   }
   image->Bits = image->Memory.get();
   image->MemoryOnly = memoryOnly;
@@ -129,7 +129,7 @@ TDIB::TDIB(const TDIB& source, bool copyPixels) {
 
 std::unique_ptr<TDIB> TDIB::CreateOnMemory(void* bits, int32_t width, int32_t height, int64_t stride,
                                            int32_t bitCount) {
-  if (!bits || width < 1 || height < 1 || !IsStoreBitCount(bitCount)) throw EInvalidGraphic();
+  if (!bits || width < 1 || height < 1 || !IsStoreBitCount(bitCount)) throw EInvalidGraphic(SInvalidDIB);
   auto dib = std::make_unique<TDIB>();
   dib->FExternal = true;
   dib->FExternalBits = static_cast<uint8_t*>(bits);
@@ -341,7 +341,7 @@ TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly) {
   try {
     dib = TakeScratch(width, height, memoryOnly);
   } catch (const std::exception&) {
-    throw EInvalidGraphic("Invalid DIB");
+    throw EInvalidGraphic(SInvalidScratchDIB);
   }
   // A previous user may have left its origin and mode behind.
   dib->MoveOrigin(-dib->OriginX(), -dib->OriginY());

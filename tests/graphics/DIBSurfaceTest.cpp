@@ -38,12 +38,17 @@ TEST(DIBSurface, ConstructionGivesTheDocumentedLayout) {
   EXPECT_EQ(PixelBytes(section), std::vector<uint8_t>(64, 0)) << "platform bitmaps start cleared";
   EXPECT_FALSE(section.MemoryOnly());
   EXPECT_EQ(TDIB(3, 3, 16).Image().Header.Compression, bcBitFields);
-  EXPECT_THROW(TDIB(3, 3, 12), EInvalidGraphic);
+  try {
+    TDIB odd(3, 3, 12);
+    ADD_FAILURE() << "a 12-bit store was made";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_EQ(error.Message(), u"DIB is invalid");
+  }
   try {
     TDIB huge(1 << 20, 1 << 20, 32);
     ADD_FAILURE() << "a terabyte store was made";
   } catch (const EOutOfResources& error) {
-    EXPECT_STREQ(error.what(), "DIB cannot be made");
+    EXPECT_EQ(error.Message(), u"DIB cannot be made");
   }
 }
 
@@ -212,7 +217,7 @@ TEST(DIBSurface, ScratchBitmapsComeFromThePool) {
     GetScratchDIB(1 << 20, 1 << 20, true);
     ADD_FAILURE() << "a terabyte scratch bitmap was made";
   } catch (const EInvalidGraphic& error) {
-    EXPECT_STREQ(error.what(), "Invalid DIB");
+    EXPECT_EQ(error.Message(), u"Invalid DIB");
   }
   DIBmp::Finalization();
 }
