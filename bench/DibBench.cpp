@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "src/graphics/DIBRows.h"
 #include "src/graphics/DIBmp.h"
 
 namespace {
@@ -59,6 +60,31 @@ void AlphaDrawToAtOpacity256(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
 }
 
+// The same two loops as processors without AVX2 run them, over the bitmap's pixels as one run.
+void Sse2FillAtOpacity128(benchmark::State& state) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(state.range(0) * state.range(1)), 0xFF204060);
+  for (auto _ : state) {
+    DIBRows::Sse2::MixColour32(pixels.data(), pixels.size(), 0xFF3080C0, 128);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
+}
+
+void Sse2AlphaDrawAtOpacity256(benchmark::State& state) {
+  const auto width = static_cast<int32_t>(state.range(0)), height = static_cast<int32_t>(state.range(1));
+  TDIB layer(width, height, 32);
+  FillLayer(layer);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF204060);
+  const auto* source = reinterpret_cast<const uint32_t*>(layer.Bits());
+  for (auto _ : state) {
+    DIBRows::Sse2::AlphaDraw32(pixels.data(), source, pixels.size(), 256);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * BitmapBytes(state));
+}
+
 void EditorAndScreenSizes(benchmark::internal::Benchmark* benchmark) { benchmark->Args({335, 55})->Args({1920, 1080}); }
 
 // A disc of radius 20 on a knob-sized bitmap: the span method, two edge bands and a fill per row.
@@ -94,6 +120,8 @@ void AggRingOfTheKnob(benchmark::State& state) {
 BENCHMARK(MemcpyOfTheBitmap)->Apply(EditorAndScreenSizes);
 BENCHMARK(FillRectAtOpacity128)->Apply(EditorAndScreenSizes);
 BENCHMARK(AlphaDrawToAtOpacity256)->Apply(EditorAndScreenSizes);
+BENCHMARK(Sse2FillAtOpacity128)->Apply(EditorAndScreenSizes);
+BENCHMARK(Sse2AlphaDrawAtOpacity256)->Apply(EditorAndScreenSizes);
 BENCHMARK(RingFDiscOfRadius20);
 BENCHMARK(AggRingOfTheKnob);
 

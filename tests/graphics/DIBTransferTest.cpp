@@ -128,6 +128,12 @@ TEST(DIBCopy, EachPairOfDepths) {
   indexed.CopyTo(colours, 0, 0, {0, 0, 4, 1});
   EXPECT_EQ(colours.GetPixel(2, 0), 0xFF102030u) << "through the colour table";
 
+  TDIB packed(2, 1, 16);
+  packed.SetPixel(1, 0, 0x00FF8000);  // 5-5-5: 0x1F, 0x10, 0
+  TDIB unpacked(2, 1, 24);
+  packed.CopyTo(unpacked, 0, 0, {0, 0, 2, 1});
+  EXPECT_EQ(unpacked.GetPixel(1, 0), 0x00FF9000u) << "through the channel masks, high bits repeated";
+
   TDIB bits(12, 1, 1), bitsCopy(12, 1, 1);
   bits.SetPixel(3, 0, 1);
   bits.SetPixel(10, 0, 1);
