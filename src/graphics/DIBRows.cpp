@@ -48,16 +48,19 @@ __m128i ScaleBytes(__m128i pixels, __m128i factor) {
   return _mm_packus_epi16(low, high);
 }
 
-// Each pixel's alpha word copied into its four words (two pixels per register).
-__m128i BroadcastAlpha(__m128i words) {
-  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(words, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// min(255, s + (((d + 1) * (255 - sA)) shr 8)) for two pixels in 16-bit words.
-__m128i OverWords(__m128i source, __m128i destination) {
-  const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), BroadcastAlpha(source));
-  const __m128i plusOne = _mm_add_epi16(destination, _mm_set1_epi16(1));
-  return _mm_add_epi16(source, _mm_srli_epi16(_mm_mullo_epi16(plusOne, inverse), 8));
+// min(255, s + (((d + 1) * (255 - sA)) shr 8)) per byte of four pixels. The shift is the high half of the
+// product with (255 - sA) shl 8, and the sum a saturating byte add.
+__m128i Over(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i inverse = _mm_srli_epi32(s, 24);
+  inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+  inverse = _mm_slli_epi16(_mm_xor_si128(inverse, _mm_set1_epi16(0xFF)), 8);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i low =
+      _mm_mulhi_epu16(_mm_add_epi16(_mm_unpacklo_epi8(d, zero), one), _mm_unpacklo_epi32(inverse, inverse));
+  const __m128i high =
+      _mm_mulhi_epu16(_mm_add_epi16(_mm_unpackhi_epi8(d, zero), one), _mm_unpackhi_epi32(inverse, inverse));
+  return _mm_adds_epu8(s, _mm_packus_epi16(low, high));
 }
 
 template <typename TFourPixels>
@@ -137,21 +140,17 @@ void Sse2::MixColour32(uint32_t* row, size_t count, uint32_t colour, int32_t alp
 }
 
 void Sse2::AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t count, int32_t alpha) {
-  const __m128i zero = _mm_setzero_si128();
   size_t done;
   if (alpha >= 256) {
-    done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
-      const __m128i low = OverWords(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-      const __m128i high = OverWords(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-      return _mm_packus_epi16(low, high);
-    });
+    done = ForEightPixels(destination, source, count, [](__m128i s, __m128i d) { return Over(s, d); });
   } else {
+    // (s * alpha) shr 8 as the high half of (s shl 8) * alpha.
+    const __m128i zero = _mm_setzero_si128();
     const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(alpha));
-    const auto scaled = [&](__m128i words) { return _mm_srli_epi16(_mm_mullo_epi16(words, factor), 8); };
     done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
-      const __m128i low = OverWords(scaled(_mm_unpacklo_epi8(s, zero)), _mm_unpacklo_epi8(d, zero));
-      const __m128i high = OverWords(scaled(_mm_unpackhi_epi8(s, zero)), _mm_unpackhi_epi8(d, zero));
-      return _mm_packus_epi16(low, high);
+      return Over(_mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, s), factor),
+                                   _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, s), factor)),
+                  d);
     });
   }
   Reference::AlphaDraw32(destination + done, source + done, count - done, alpha);
