@@ -4,6 +4,7 @@
 
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/ShapeMath.h"
+#include "src/support/FloatRows.h"
 
 using namespace ShapeMath;
 
@@ -155,22 +156,39 @@ void TDIB::RingF(float cx, float cy, float innerR, float outerR, uint32_t colour
     RingPerPixel(box, cx, cy, innerR, outerR, colour, opacity);
 }
 
+// Whole rows of coverage through the float row primitives, then one pixel at a time through BlendPixel.
 void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour,
                         float opacity) {
+  using namespace FloatRows;
+  const int n = box.Width();
   const std::vector<float> dxSquared = ColumnSquares(box, cx);
+  std::vector<float> scratch(2 * static_cast<size_t>(n));
+  float* outer = scratch.data();
+  float* inner = outer + n;
+  std::vector<int32_t> coverage(static_cast<size_t>(n));
   const bool ring = innerR > 1.0f;
-  const float inner = std::max(innerR - 1.0f, SmallestRadius);
-  const float outerFactor = 0.5f / outerR, innerFactor = 0.5f / inner;
-  const float outerSquared = outerR * outerR, innerSquared = inner * inner;
+  const float r = std::max(innerR - 1.0f, SmallestRadius);
+  const float outerFactor = 0.5f / outerR, innerFactor = 0.5f / r;
+  const float outerSquared = outerR * outerR, innerSquared = r * r;
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
     const float dySquared = dy * dy;
-    for (int32_t x = box.Left; x < box.Right; ++x) {
-      const float dx2 = dxSquared[static_cast<size_t>(x - box.Left)];
-      float c = std::min((outerSquared - dySquared - dx2) * outerFactor, 1.0f);
-      if (ring) c = c * std::min((dx2 + dySquared - innerSquared) * innerFactor, 1.0f);
-      BlendPixel(x, y, colour, static_cast<int32_t>(std::max(0.0f, c) * opacity * 256.0f));
+    SubtractFromConstant(outerSquared - dySquared, dxSquared.data(), outer, n);
+    MultiplyConstant(outer, outerFactor, outer, n);
+    ThresholdAbove(outer, 1.0f, outer, n);
+    if (ring) {
+      AddConstant(dxSquared.data(), dySquared, inner, n);
+      SubtractConstant(inner, innerSquared, inner, n);
+      MultiplyConstant(inner, innerFactor, inner, n);
+      ThresholdAbove(inner, 1.0f, inner, n);
+      Multiply(outer, inner, outer, n);
     }
+    ThresholdBelow(outer, 0.0f, outer, n);
+    MultiplyConstant(outer, opacity, outer, n);
+    MultiplyConstant(outer, 256.0f, outer, n);
+    ToInt32(outer, coverage.data(), n, TRounding::TowardZero, 0);
+    for (int32_t x = box.Left; x < box.Right; ++x)
+      BlendPixel(x, y, colour, coverage[static_cast<size_t>(x - box.Left)]);
   }
 }
 
