@@ -23,7 +23,8 @@ uint8_t Saturated(int64_t value) { return static_cast<uint8_t>(std::clamp<int64_
 void TDIB::MultiplyRect(const TRect& rect, float factor) {
   TRect clipped = rect;
   if (FBytesPerPixel < 3 || !ClipRectToClip(clipped)) return;
-  int64_t f = static_cast<int64_t>(std::nearbyint(factor * 256.0f));
+  // Factors beyond 2^16 saturate every byte that is not 0 alike; NaN counts as the lower limit.
+  int64_t f = static_cast<int64_t>(std::nearbyint(std::fmin(std::fmax(factor * 256.0f, -16777216.0f), 16777216.0f)));
   int32_t shift = 8;
   if (FBytesPerPixel == 3) {
     while (f > 255) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -16,8 +17,15 @@ constexpr float TwoPi = 2.0f * Pi;
 // The smallest inner radius a ring is computed with (2^-10), which keeps its divisions finite.
 constexpr float SmallestRadius = 1.0f / 1024.0f;
 
-// Round half to even, as every shape rounds.
-inline int32_t RoundToInt(float value) { return static_cast<int32_t>(std::nearbyint(value)); }
+// Round half to even, as every shape rounds; beyond the integer range the limits, and 0 for NaN, so that
+// wild coordinates give empty or clipped boxes instead of undefined conversions.
+inline int32_t RoundToInt(float value) {
+  const float rounded = std::nearbyint(value);
+  if (std::isnan(rounded)) return 0;
+  if (rounded <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  if (rounded >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(rounded);
+}
 
 // (x - cx)^2 for every column of the box, once per shape.
 inline std::vector<float> ColumnSquares(const Platform::TRect& box, float cx) {

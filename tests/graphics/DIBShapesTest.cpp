@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBTestSupport.h"
@@ -122,6 +123,22 @@ TEST(DIBShapes, RingFThinRingsEvaluateOnlyTheirBands) {
   faint.SetPixelMode(1);
   faint.RingF(20, 20, 10, 12, 0x40404040, 0.5f);
   EXPECT_EQ(faint.GetPixel(30, 20), 0x20202020u) << "through the add mode";
+}
+
+// Coordinates beyond the integer range end at its limits, NaN counts as 0, so wild arguments give clipped
+// boxes (or none) rather than undefined conversions.
+TEST(DIBShapes, WildArgumentsStayWithinTheBitmap) {
+  TDIB dib(8, 8, 32);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), huge = 1e30f;
+  dib.RingF(nan, 4, 0, 3, White, 1);
+  dib.RingF(4, huge, 0, 3, White, 1);
+  EXPECT_EQ(PixelBytes(dib), std::vector<uint8_t>(256, 0));
+  dib.FillRectF({-huge, -huge, huge, huge}, White, 256, 0);
+  EXPECT_EQ(PixelBytes(dib), std::vector<uint8_t>(256, 0xFF)) << "everything is inside";
+  dib.MultiplyRect({0, 0, 8, 8}, huge);
+  EXPECT_EQ(dib.GetPixel(7, 7), White);
+  dib.MultiplyRect({0, 0, 8, 8}, nan);
+  EXPECT_EQ(dib.GetPixel(7, 7), 0u);
 }
 
 TEST(DIBShapes, ShapesStayInsideTheClip) {
