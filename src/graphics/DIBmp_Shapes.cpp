@@ -40,9 +40,9 @@ const std::array<int32_t, 257>& CoverageCurve(int32_t curve) {
 }
 
 TRect TDIB::ShapeBox(float left, float top, float right, float bottom) const {
-  return Platform::IntersectRect(
-      {RoundToInt(left - 0.5f) + 1, RoundToInt(top - 0.5f) + 1, RoundToInt(right + 0.5f), RoundToInt(bottom + 0.5f)},
-      FClipRect);
+  return Platform::IntersectRect({RoundToIntPlusOne(left - 0.5f), RoundToIntPlusOne(top - 0.5f),
+                                  RoundToInt(right + 0.5f), RoundToInt(bottom + 0.5f)},
+                                 FClipRect);
 }
 
 // ---- FillRectF ----
@@ -220,10 +220,10 @@ void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float o
         BlendPixel(x, y, colour, RoundToInt(std::max(0.0f, c)));
       }
     };
-    const int32_t leftEnd = std::min(middle, RoundToInt(cx - i) + 1);
+    const int32_t leftEnd = std::min(middle, RoundToIntPlusOne(cx - i));
     const int32_t rightStart = std::max(middle, RoundToInt(cx + i));
     band(std::max(box.Left, RoundToInt(cx - o)), leftEnd);
     if (disc && leftEnd < rightStart) FillRect({leftEnd, y, rightStart, y + 1}, colour, fillAlpha);
-    band(rightStart, std::min(box.Right, RoundToInt(cx + o) + 1));
+    band(rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
 }

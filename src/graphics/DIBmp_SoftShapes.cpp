@@ -90,12 +90,12 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
     };
     const float o = std::sqrt(outerSquared - dySquared) + 0.5f;
     if (!ring) {
-      span(std::max(box.Left, RoundToInt(cx - o)), std::min(box.Right, RoundToInt(cx + o) + 1));
+      span(std::max(box.Left, RoundToInt(cx - o)), std::min(box.Right, RoundToIntPlusOne(cx + o)));
       continue;
     }
     const float i = std::sqrt(std::max(0.0f, q * q - dySquared)) - 0.5f;
-    span(std::max(box.Left, RoundToInt(cx - o)), std::min(middle, RoundToInt(cx - i) + 1));
-    span(std::max(middle, RoundToInt(cx + i)), std::min(box.Right, RoundToInt(cx + o) + 1));
+    span(std::max(box.Left, RoundToInt(cx - o)), std::min(middle, RoundToIntPlusOne(cx - i)));
+    span(std::max(middle, RoundToInt(cx + i)), std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
 }
 

@@ -27,6 +27,9 @@ inline int32_t RoundToInt(float value) {
   return static_cast<int32_t>(rounded);
 }
 
+// The column or row after the rounded one: where a span ending at `value` stops.
+inline int32_t RoundToIntPlusOne(float value) { return Platform::SaturateToInt32(int64_t{RoundToInt(value)} + 1); }
+
 // (x - cx)^2 for every column of the box, once per shape.
 inline std::vector<float> ColumnSquares(const Platform::TRect& box, float cx) {
   std::vector<float> squares(static_cast<size_t>(box.Width()));

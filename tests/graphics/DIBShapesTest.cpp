@@ -133,6 +133,13 @@ TEST(DIBShapes, WildArgumentsStayWithinTheBitmap) {
   dib.RingF(nan, 4, 0, 3, White, 1);
   dib.RingF(4, huge, 0, 3, White, 1);
   EXPECT_EQ(PixelBytes(dib), std::vector<uint8_t>(256, 0));
+  TDIB rings(8, 8, 32);
+  rings.RingF(4, 4, 0, huge, White, 1);
+  EXPECT_EQ(PixelBytes(rings), std::vector<uint8_t>(256, 0xFF)) << "a disc over everything";
+  rings.RingF(4, 4, 2, huge, 0, 1);
+  rings.AngularRingF(4, 4, 0, huge, 0, 1, 4, 0, 0, 0, 0, 0);
+  rings.AngularRingF(4, 4, 2, huge, 0, 1, 4, 0, 0, 0, 0, 0);
+  EXPECT_EQ(rings.GetPixel(0, 0), 0u);
   dib.FillRectF({-huge, -huge, huge, huge}, White, 256, 0);
   EXPECT_EQ(PixelBytes(dib), std::vector<uint8_t>(256, 0xFF)) << "everything is inside";
   dib.MultiplyRect({0, 0, 8, 8}, huge);
