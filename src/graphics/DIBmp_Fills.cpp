@@ -69,7 +69,8 @@ void TDIB::FillClipped(const TRect& rect, uint32_t colour, int32_t alpha) {
 
 void TDIB::FrameRect(const TRect& rect, uint32_t colour, int32_t alpha, int32_t thickness) {
   const auto [left, top, right, bottom] = rect;
-  const int32_t t = thickness;
+  // A frame thicker than the rectangle is the rectangle; limiting it keeps the band edges in range.
+  const int32_t t = std::clamp(thickness, 0, std::max({0, rect.Width(), rect.Height()}));
   FillRect({left, top, right, std::min(bottom, top + t)}, colour, alpha);
   FillRect({left, std::max(top, bottom - t), right, bottom}, colour, alpha);
   FillRect({left, top + t, std::min(right, left + t), bottom - t}, colour, alpha);

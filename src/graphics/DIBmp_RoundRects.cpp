@@ -93,7 +93,8 @@ void TDIB::FrameRoundRect(const TRect& rect, int32_t radius, int32_t thickness, 
   if (smaller <= 0) return;
   if (smaller == 1) return FillRect(rect, colour, alpha);
   const int32_t r = CornerRadius(rect, radius);
-  const int32_t t = thickness, a = std::min(r, t), m = std::max(r, t);
+  const int32_t t = std::clamp(thickness, 0, std::max(rect.Width(), rect.Height()));
+  const int32_t a = std::min(r, t), m = std::max(r, t);
   const auto [left, top, right, bottom] = rect;
   FillRect({left, top + m, std::min(right, left + t), bottom - m}, colour, alpha);
   FillRect({std::max(left, right - t), top + m, right, bottom - m}, colour, alpha);

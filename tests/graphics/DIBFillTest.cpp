@@ -133,6 +133,9 @@ TEST(DIBFill, FramesAreBandsOfFills) {
   TDIB thick(10, 8, 32);
   thick.FrameRect({0, 0, 10, 8}, 0xFF0000FF, 256, 5);
   EXPECT_EQ(Picture(thick, {{0xFF0000FF, 'f'}})[3], "ffffffffff") << "bands wider than half overlap, no gap";
+  TDIB huge(10, 8, 32);
+  huge.FrameRect({2, 2, 6, 6}, 0xFF0000FF, 256, INT32_MAX);
+  EXPECT_EQ(Picture(huge, {{0xFF0000FF, 'f'}})[4], "..ffff....") << "thicker than the rectangle: all of it";
 }
 
 TEST(DIBFill, PatternsRepeatFromTheDitherOrigin) {
