@@ -73,6 +73,40 @@ TEST(DIBRectOps, BoxBlurAveragesTheWindowsInsideTheRectangle) {
   EXPECT_EQ(PixelBytes(spot), before);
 }
 
+// The running sums against the plain mean of every window, over random rectangles, masks and anchors.
+TEST(DIBRectOps, BoxBlurMatchesThePlainMeanOfEachWindow) {
+  for (int32_t round = 0; round < 200; ++round) {
+    TDIB dib(RandomInt(1, 30), RandomInt(1, 20), RandomInt(0, 1) ? 32 : 24);
+    FillRandom(dib);
+    const TRect rect{RandomInt(0, 10), RandomInt(0, 8), RandomInt(0, 30), RandomInt(0, 20)};
+    const TSize mask{RandomInt(1, 6), RandomInt(1, 6)};
+    const TPoint anchor{RandomInt(0, mask.Width - 1), RandomInt(0, mask.Height - 1)};
+    const TDIB before(dib, true);
+    dib.BoxBlur(rect, mask, anchor);
+    const TRect r = Platform::IntersectRect(rect, {0, 0, dib.Width(), dib.Height()});
+    const bool fits = !Platform::IsRectEmpty(r) && r.Left + 2 * anchor.X + mask.Width <= dib.Width() &&
+                      r.Top + 2 * anchor.Y + mask.Height <= dib.Height();
+    const TRect changed = fits ? TRect::FromSize({r.Left + anchor.X, r.Top + anchor.Y},
+                                                 {r.Width() - mask.Width + 1, r.Height() - mask.Height + 1})
+                               : TRect{};
+    for (int32_t y = 0; y < dib.Height(); ++y) {
+      for (int32_t x = 0; x < dib.Width(); ++x) {
+        for (int32_t c = 0; c < dib.BytesPerPixel(); ++c) {
+          int32_t expected = StoreByte(before, x, y, c);
+          if (!Platform::IsRectEmpty(changed) && Platform::PtInRect(changed, {x, y})) {
+            int32_t sum = 0;
+            for (int32_t j = 0; j < mask.Height; ++j)
+              for (int32_t i = 0; i < mask.Width; ++i) sum += StoreByte(before, x - anchor.X + i, y - anchor.Y + j, c);
+            const int32_t count = mask.Width * mask.Height;
+            expected = (sum + count / 2) / count;
+          }
+          ASSERT_EQ(StoreByte(dib, x, y, c), expected) << "round " << round << " at (" << x << ", " << y << ")";
+        }
+      }
+    }
+  }
+}
+
 TEST(DIBRectOps, TrimTransparentCutsZeroRowsAndColumns) {
   TDIB dib(8, 6, 32);
   dib.SetPixel(2, 1, 0x01000000);
