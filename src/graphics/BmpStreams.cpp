@@ -79,11 +79,13 @@ void CheckHeader(const TBitmapHeader& header) {
   }
 }
 
+// Mask bits above a 16-bit pixel address nothing; dropping them keeps the format one the writer can store.
 TChannelFormat ReadChannelFormat(TByteReader& in, const TBitmapHeader& header) {
   if (header.Compression == kBitFields) {
-    const uint32_t red = in.U32();
-    const uint32_t green = in.U32();
-    return TChannelFormat::FromMasks(red, green, in.U32());
+    const uint32_t pixelBits = header.BitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
+    const uint32_t red = in.U32() & pixelBits;
+    const uint32_t green = in.U32() & pixelBits;
+    return TChannelFormat::FromMasks(red, green, in.U32() & pixelBits);
   }
   return header.BitCount == 16 ? TChannelFormat::Rgb555() : TChannelFormat::Rgb888();
 }

@@ -78,6 +78,12 @@ std::vector<TLoadCase> LoadCases() {
     add("SixteenBit565", bytes, 2, 1, 16, {0xFF00FF00, 0xFFFF00FF});
   }
   {
+    // A mask above the 16 bits of the pixel addresses nothing: that channel is 0.
+    TFixtureBytes bytes;
+    bytes.InfoHeader(1, -1, 16, 3).U32(0x7C00).U32(0x03E0).U32(0xF8000000).U16(0xFFFF).U16(0);
+    add("SixteenBitMaskBeyondThePixel", bytes, 1, 1, 16, {0xFFFFFF00});
+  }
+  {
     TFixtureBytes bytes;
     bytes.InfoHeader(1, -1, 32).U32(0x80402010);
     add("ThirtyTwoBitKeepsAlpha", bytes, 1, 1, 32, {0x80402010});
@@ -141,6 +147,13 @@ TEST_P(BitmapStreamLoad, GivesTheStoredPixelsTopDown) {
   EXPECT_EQ(image.Height, c.Height);
   EXPECT_EQ(image.BitCount, c.BitCount);
   EXPECT_EQ(image.Pixels, c.Pixels);
+}
+
+TEST_P(BitmapStreamLoad, SavesAndLoadsBackAsTheSamePixels) {
+  const TDecodedImage image = ReadBitmapStream(GetParam().Stream);
+  const TDecodedImage loaded = ReadBitmapStream(WriteBitmapStream(image));
+  EXPECT_EQ(loaded.BitCount, image.BitCount);
+  EXPECT_EQ(loaded.Pixels, image.Pixels);
 }
 
 // Cut anywhere, a stream either raises the read error or, in run-length data, loads at its full size.
