@@ -44,7 +44,9 @@ struct TDecodedImage {
   int32_t Width = 0;
   int32_t Height = 0;
   std::vector<uint32_t> Pixels;  // Width × Height colours, row after row from the top
-  // Colour channels are multiplied by alpha. True for opaque pictures, where it makes no difference.
+  // Colour channels are multiplied by alpha. Bitmap streams carry the drawing surfaces' own premultiplied
+  // pixels and load with this set; 32-bit TGA files, and PNG files read without premultiplying, have
+  // straight alpha. Opaque pictures have it set, where it makes no difference.
   bool Premultiplied = true;
   int32_t BitCount = 0;           // depth of the source: 1, 4, 8, 16, 24 or 32
   TChannelFormat Format;          // channel layout of a 16- or 32-bit source
