@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/vcl/Classes.h"
@@ -217,6 +218,14 @@ class TClassBuilder {
     return *this;
   }
 
+  // A data member as a property: read and written directly.
+  template <auto Field, class V = std::decay_t<decltype(std::declval<C&>().*Field)>>
+  TClassBuilder& Member(std::u16string_view name, std::type_identity_t<std::optional<V>> defaultValue = {}) {
+    return Property(
+        name, [](const C* c) -> V { return c->*Field; }, [](C* c, V value) { c->*Field = std::move(value); },
+        defaultValue);
+  }
+
   // An enumeration, written by its members' names (in ordinal order).
   template <class Get, class Set, class V = std::decay_t<std::invoke_result_t<Get, const C*>>>
   TClassBuilder& Enum(std::u16string_view name, Get get, Set set, std::vector<std::u16string> names,
@@ -252,6 +261,38 @@ class TClassBuilder {
     };
     prop.Read = [get, names](const TPersistent* o) {
       return SetValue(static_cast<uint64_t>(std::invoke(get, Self(o))), names);
+    };
+    prop.IsDefault = [get, defaultValue](const TPersistent* o) {
+      return defaultValue && std::invoke(get, Self(o)) == *defaultValue;
+    };
+    FInfo.Properties.push_back(std::move(prop));
+    return *this;
+  }
+
+  // An integer that a resource may also give by name (colours, cursors).
+  template <class Get, class Set, class V = std::decay_t<std::invoke_result_t<Get, const C*>>>
+  TClassBuilder& Mapped(std::u16string_view name, Get get, Set set,
+                        std::vector<std::pair<std::u16string, int64_t>> idents,
+                        std::type_identity_t<std::optional<V>> defaultValue = {}) {
+    using namespace TypInfoDetail;
+    TPropInfo prop;
+    prop.Name = name;
+    prop.Kind = tkInteger;
+    prop.Write = [set, idents](TPersistent* o, const TStreamValue& v, TReadContext&) {
+      if (v.Kind != TStreamValue::vkIdent) {
+        return std::invoke(set, Self(o), static_cast<V>(IntegerOf(v, MinOf<V>(), MaxOf<V>())));
+      }
+      for (const auto& [ident, value] : idents) {
+        if (SameText(ident, v.Text)) return std::invoke(set, Self(o), static_cast<V>(value));
+      }
+      throw EConvertError(u"Invalid property value: " + v.Text);
+    };
+    prop.Read = [get, idents](const TPersistent* o) {
+      const auto value = static_cast<int64_t>(std::invoke(get, Self(o)));
+      for (const auto& [ident, known] : idents) {
+        if (known == value) return IdentValue(ident);
+      }
+      return IntegerValue(value);
     };
     prop.IsDefault = [get, defaultValue](const TPersistent* o) {
       return defaultValue && std::invoke(get, Self(o)) == *defaultValue;
