@@ -487,6 +487,15 @@ class TControl : public TComponent {
   TRect FAnchorBounds;
 };
 
+// The control that holds the mouse: it gets every mouse event until the buttons are released, wherever
+// the pointer goes. Cleared when the control goes.
+TControl* GetCaptureControl();
+void SetCaptureControl(TControl* control);
+// The control the pointer is over, as the enter and leave notifications last told it.
+TControl* GetMouseControl();
+
+enum class TMouseEventKind { Down, Move, Up, DoubleClick };
+
 // What a windowed control asks for when its window is made.
 struct TCreateParams {
   std::u16string Caption;
@@ -528,6 +537,19 @@ class TWinControl : public TControl {
   // windowless ones, front-most first; hidden ones never, disabled ones only when allowed, and each only
   // inside its client rectangle and where its hit test says so.
   TControl* ControlAtPos(TPoint pos, bool allowDisabled, bool allowWinControls = false, bool allLevels = false) const;
+  // A mouse event at a point of this window's client area, as the window's mouse messages bring it: it
+  // goes to the control holding the capture, else to the windowless child under the point (by
+  // ControlAtPos), else to this control, in that control's coordinates. Moving from control to control
+  // sends the leave notification to the one left, then the enter notification to the one entered. A
+  // press captures the mouse for a control that asks for it (csCaptureMouse); the release ends the
+  // capture, clicks a control pressed and released inside, and after the right button asks for the
+  // context popup at the point.
+  void MouseEventAt(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint client);
+  // The pointer left the window: the control it was over is told.
+  void MouseLeftWindow();
+  // The context-menu request at a client point: the control under it, then its parents up to this one,
+  // until one takes it.
+  bool ContextMenuAt(TPoint client);
   void Broadcast(TMessage& message);
   void NotifyControls(uint32_t id, int64_t wParam = 0, int64_t lParam = 0);
 
