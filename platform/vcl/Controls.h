@@ -487,6 +487,11 @@ class TControl : public TComponent {
   TRect FAnchorBounds;
 };
 
+// The control under a screen point, disabled ones included when asked: the windowless child of the
+// window there when one is hit, else the windowed control owning the window; nullptr over windows of
+// no control.
+TControl* FindDragTarget(TPoint screen, bool allowDisabled);
+
 // The control that holds the mouse: it gets every mouse event until the buttons are released, wherever
 // the pointer goes. Cleared when the control goes.
 TControl* GetCaptureControl();
@@ -576,6 +581,11 @@ class TWinControl : public TControl {
   void ChangeScale(int32_t m, int32_t d) override;
   void SetParent(TWinControl* parent) override;
 
+  // Keys at the control level: the events first; a handler that sets the key to 0 has used it.
+  virtual void KeyDown(uint16_t& key, TShiftState shift);
+  virtual void KeyUp(uint16_t& key, TShiftState shift);
+  virtual void KeyPress(char16_t& key);
+
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TKeyPressEvent OnKeyPress;
@@ -606,6 +616,13 @@ class TWinControl : public TControl {
   void CMShowHintChanged(TMessage& message) override;
   void CMVisibleChanged(TMessage& message) override;
   void CMParentTabletOptionsChanged(TMessage& message) override;
+  // Keys reflected to the control (WParam: the key code or character, LParam: the shift state); the
+  // answer is 1 when the control used the key.
+  virtual void CNKeyDown(TMessage& message);
+  virtual void CNKeyUp(TMessage& message);
+  virtual void CNChar(TMessage& message);
+  // A key offered to the controls for dialog navigation; nothing here takes it.
+  virtual void CMDialogKey(TMessage& message);
 
   TWindowHandle FHandle = 0;
 

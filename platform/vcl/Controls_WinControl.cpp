@@ -467,6 +467,18 @@ void TWinControl::Dispatch(TMessage& message) {
       return WMEraseBackground(message);
     case Platform::msgSize:
       return WMSize(message);
+    case cnKeyDown:
+    case cnSysKeyDown:
+      return CNKeyDown(message);
+    case cnKeyUp:
+    case cnSysKeyUp:
+      return CNKeyUp(message);
+    case cnChar:
+    case cnSysChar:
+    case cnUniChar:
+      return CNChar(message);
+    case cmDialogKey:
+      return CMDialogKey(message);
     default:
       return TControl::Dispatch(message);
   }
@@ -536,4 +548,43 @@ void TCustomControl::PaintWindow(Platform::TDeviceContext& dc) {
   Paint();
   FCanvas->SetHandle(0);
   FCanvas->Unlock();
+}
+
+void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(char16_t& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+
+void TWinControl::CNKeyDown(TMessage& message) {
+  auto key = static_cast<uint16_t>(message.WParam);
+  KeyDown(key, static_cast<TShiftState>(message.LParam));
+  message.Result = key == 0 ? 1 : 0;
+}
+
+void TWinControl::CNKeyUp(TMessage& message) {
+  auto key = static_cast<uint16_t>(message.WParam);
+  KeyUp(key, static_cast<TShiftState>(message.LParam));
+  message.Result = key == 0 ? 1 : 0;
+}
+
+void TWinControl::CNChar(TMessage& message) {
+  auto key = static_cast<char16_t>(message.WParam);
+  KeyPress(key);
+  message.Result = key == 0 ? 1 : 0;
+}
+
+void TWinControl::CMDialogKey(TMessage&) {}
+
+TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
+  TWinControl* window = TWinControl::FindControl(Platform::WindowAtScreenPoint(screen));
+  if (!window) return nullptr;
+  TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
+  return child ? child : window;
 }

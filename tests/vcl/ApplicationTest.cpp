@@ -5,6 +5,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "tests/vcl/VclSession.h"
 
 namespace {
 
@@ -92,6 +93,58 @@ TEST_F(ApplicationTest, MainFormHandleComesFromTheQuery) {
   } answer;
   Application().OnGetMainFormHandle = TApplication::TGetHandleEvent::Of<&TAnswer::Query>(&answer);
   EXPECT_EQ(Application().MainFormHandle(), 0x1234);
+}
+
+class ScreenTest : public vcltest::TVclSession {};
+
+TEST_F(ScreenTest, HintControlIsForgottenWithItsControl) {
+  auto form = NewRootComponent<TForm>();
+  auto* label = NewComponent<TGraphicControl>(form.get());
+  Application().SetHintControl(label);
+  EXPECT_EQ(Application().HintControl(), label);
+  TComponentDeleter()(label);
+  EXPECT_EQ(Application().HintControl(), nullptr);
+}
+
+TEST_F(ScreenTest, DensitySizeAndMonitorsComeFromTheBackEnd) {
+  Backend->SetScreenSize({1280, 720});
+  Backend->SetScreenPixelsPerInch(144);
+  EXPECT_EQ(Screen().PixelsPerInch(), 144);
+  EXPECT_EQ(Screen().DesktopHeight(), 720);
+  EXPECT_EQ(Screen().DesktopWidth(), 1280);
+  ASSERT_EQ(Screen().MonitorCount(), 1);
+  EXPECT_EQ(Screen().Monitors()[0].BoundsRect, (Platform::TRect{0, 0, 1280, 720}));
+  EXPECT_TRUE(Screen().MonitorFromPoint({5000, 5000}).Primary);
+  // A form made now is designed at the screen's density.
+  auto form = NewRootComponent<TForm>();
+  EXPECT_EQ(form->PixelsPerInch, 144);
+}
+
+TEST_F(ScreenTest, CursorTableHoldsOwnCursorsBesideTheStandardShapes) {
+  EXPECT_EQ(Screen().Cursors(crHandPoint), crHandPoint);
+  EXPECT_EQ(Screen().Cursors(5), crDefault);
+  Screen().SetCursors(5, 0x5150);
+  Screen().SetCursors(crArrow, 0x4242);
+  EXPECT_EQ(Screen().Cursors(5), 0x5150);
+  EXPECT_EQ(Screen().Cursors(crArrow), 0x4242);
+  Screen().SetCursors(crArrow, 0);
+  EXPECT_EQ(Screen().Cursors(crArrow), crArrow);
+}
+
+TEST_F(ScreenTest, TheFirstFormCreatedIsTheMainForm) {
+  auto* first = Application().CreateForm<TForm>();
+  Application().CreateForm<TForm>();
+  EXPECT_EQ(Application().MainForm(), first);
+  EXPECT_EQ(Screen().FormCount(), 2);
+  TComponentDeleter()(first);
+  EXPECT_EQ(Application().MainForm(), nullptr);
+  EXPECT_EQ(Screen().FormCount(), 1);
+}
+
+TEST_F(ScreenTest, ExceptionsReachTheHandlerOrTheDebugOutput) {
+  Application().HandleException(EConvertError(u"bad value"));
+  Application().HandleException(EAbort(u"quiet"));
+  EXPECT_EQ(Backend->DebugOutput(), std::vector<std::u16string>{u"bad value"});
 }
 
 }  // namespace

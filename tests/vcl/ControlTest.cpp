@@ -329,4 +329,44 @@ TEST_F(ControlTest, OpacityAndOutsideRectanglesFollowStyleAndAlpha) {
   EXPECT_EQ(probe->GetRgn_BaseClip().BoundingBox(), (TRect{0, 0, 10, 8}));
 }
 
+TEST_F(ControlTest, TheControlUnderAScreenPointIncludesDisabledOnesWhenAsked) {
+  Form->SetBounds(200, 100, 100, 100);
+  auto* panel = Make<TCustomControl>(Form.get(), Form.get(), u"Panel", {10, 10, 90, 90});
+  TProbe* label = Probe(panel, u"Label", {5, 5, 25, 25});
+  label->SetEnabled(false);
+  Form->Show();
+  EXPECT_EQ(FindDragTarget({220, 120}, true), label);
+  EXPECT_EQ(FindDragTarget({220, 120}, false), panel);
+  EXPECT_EQ(FindDragTarget({205, 105}, false), Form.get());
+  EXPECT_EQ(FindDragTarget({5, 5}, true), nullptr);
+}
+
+TEST_F(ControlTest, ReflectedKeysReachTheKeyEventsAndAUsedKeyAnswersOne) {
+  struct TKeys {
+    std::vector<uint16_t> Down;
+    void KeyDown(TObject*, uint16_t& key, TShiftState) {
+      Down.push_back(key);
+      if (key == vkReturn) key = 0;
+    }
+  } keys;
+  auto* panel = Make<TCustomControl>(Form.get(), Form.get(), u"Panel", {0, 0, 10, 10});
+  panel->OnKeyDown = TKeyEvent::Of<&TKeys::KeyDown>(&keys);
+  EXPECT_EQ(panel->Perform(cnKeyDown, vkReturn), 1);
+  EXPECT_EQ(panel->Perform(cnKeyDown, vkUp), 0);
+  EXPECT_EQ(keys.Down, (std::vector<uint16_t>{vkReturn, vkUp}));
+}
+
+TEST_F(ControlTest, AWindowlessCanvasDrawsAtItsPlaceClippedToIt) {
+  Form->SetBounds(0, 0, 50, 50);
+  Form->Show();
+  TProbe* probe = Probe(Form.get(), u"P", {10, 10, 14, 14});
+  Platform::ProcessMessages();
+  probe->Canvas()->Brush()->Color = 0x00FF00;
+  probe->Canvas()->FillRect({-5, -5, 100, 100});
+  EXPECT_EQ(Backend->ScreenPixel(10, 10), 0xFF00FF00u);
+  EXPECT_EQ(Backend->ScreenPixel(13, 13), 0xFF00FF00u);
+  EXPECT_NE(Backend->ScreenPixel(14, 14), 0xFF00FF00u);
+  EXPECT_NE(Backend->ScreenPixel(9, 9), 0xFF00FF00u);
+}
+
 }  // namespace
