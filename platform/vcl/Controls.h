@@ -581,6 +581,11 @@ class TWinControl : public TControl {
   void ChangeScale(int32_t m, int32_t d) override;
   void SetParent(TWinControl* parent) override;
 
+  // The focus within the form: the control becomes its form's active control (a form becomes the
+  // screen's active form). The platform's keyboard focus follows once the platform has one.
+  virtual void SetFocus();
+  bool Focused() const;
+
   // Keys at the control level: the events first; a handler that sets the key to 0 has used it.
   virtual void KeyDown(uint16_t& key, TShiftState shift);
   virtual void KeyUp(uint16_t& key, TShiftState shift);

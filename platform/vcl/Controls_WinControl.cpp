@@ -4,6 +4,7 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -587,4 +588,18 @@ TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
   if (!window) return nullptr;
   TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
   return child ? child : window;
+}
+
+void TWinControl::SetFocus() {
+  if (auto* form = dynamic_cast<TCustomForm*>(this)) {
+    Screen().ActiveForm = form;
+    return;
+  }
+  if (TCustomForm* form = GetParentForm(this)) form->SetActiveControl(this);
+}
+
+bool TWinControl::Focused() const {
+  if (const auto* form = dynamic_cast<const TCustomForm*>(this)) return Screen().ActiveForm == form;
+  const TCustomForm* form = GetParentForm(this);
+  return form && form->ActiveControl() == this;
 }

@@ -140,7 +140,9 @@ TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner), PixelsPerInch(
 }
 
 TCustomForm::~TCustomForm() {
-  if (TheScreen) std::erase(TheScreen->FForms, this);
+  if (!TheScreen) return;
+  std::erase(TheScreen->FForms, this);
+  if (TheScreen->ActiveForm == this) TheScreen->ActiveForm = nullptr;
 }
 
 void TCustomForm::AfterConstruction() {
@@ -212,6 +214,13 @@ void TCustomForm::ChangeScale(int32_t m, int32_t d) {
   TWinControl::ChangeScale(m, d);
   SetBounds(left, top, MulDiv(width, m, d), MulDiv(height, m, d));
   EnableAlign();
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+  for (TControl* parent = control ? control->Parent() : nullptr; parent; parent = parent->Parent()) {
+    if (auto* form = dynamic_cast<TCustomForm*>(parent)) return form;
+  }
+  return nullptr;
 }
 
 // TDataModule

@@ -59,6 +59,9 @@ class TCustomForm : public TWinControl {
   TWinControl* FActiveControl = nullptr;
 };
 
+// The form a control is on, through its parents; nullptr when there is none.
+TCustomForm* GetParentForm(const TControl* control);
+
 class TForm : public TCustomForm {
  public:
   using TCustomForm::TCustomForm;

@@ -305,6 +305,22 @@ TEST_F(FormTest, TheActiveControlMustBeOnTheFormAndIsForgottenWithIt) {
   EXPECT_EQ(form->ActiveControl(), nullptr);
 }
 
+TEST_F(FormTest, FocusMakesTheActiveControlAndTheActiveForm) {
+  auto form = NewRootComponent<TForm>();
+  auto* panel = NewComponent<TTestPanel>(form.get());
+  panel->SetParent(form.get());
+  auto* inner = NewComponent<TTestPanel>(form.get());
+  inner->SetParent(panel);
+  inner->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), inner);
+  EXPECT_TRUE(inner->Focused());
+  EXPECT_FALSE(panel->Focused());
+  form->SetFocus();
+  EXPECT_EQ(Screen().ActiveForm, form.get());
+  form.reset();
+  EXPECT_EQ(Screen().ActiveForm, nullptr);
+}
+
 TEST_F(FormTest, ShowingAFormMakesItsWindowOnTheScreen) {
   auto form = NewRootComponent<TForm>();
   EXPECT_FALSE(form->HandleAllocated());
