@@ -11,6 +11,8 @@
 #include "platform/vcl/TypInfo.h"
 #include "tests/vcl/VclSession.h"
 
+void RegisterVclTestResources();
+
 namespace {
 
 using vcltest::TVclSession;
@@ -330,6 +332,17 @@ TEST_F(FormTest, ShowingAFormMakesItsWindowOnTheScreen) {
   EXPECT_EQ(Platform::WindowParent(form->Handle()), 0);
   form->Hide();
   EXPECT_FALSE(form->Showing());
+}
+
+TEST_F(FormTest, ResourcesCompiledIntoTheModuleAreRegisteredByFileName) {
+  RegisterVclTestResources();
+  auto form = NewRootComponent<TForm>();
+  ASSERT_TRUE(ReadComponentResource(*form, u"TEmbeddedForm"));
+  EXPECT_EQ(form->Caption(), u"Zuri Zorir\t@{x}");
+  EXPECT_EQ(form->ClientWidth(), 335);
+  ASSERT_EQ(form->ControlCount(), 1);
+  EXPECT_EQ(form->Controls(0)->Color(), 0x3B3731);
+  UnregisterFormResource(u"TEmbeddedForm");
 }
 
 }  // namespace
