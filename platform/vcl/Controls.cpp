@@ -420,6 +420,8 @@ void TControl::Dispatch(TMessage& message) {
       return CMContextPopup(message);
     case cmParentTabletOptionsChanged:
       return CMParentTabletOptionsChanged(message);
+    case cmCaptureChanged:
+      return CMCaptureChanged(message);
     case Platform::msgWindowPositionChanged:
       return WMWindowPosChanged(message);
     case Platform::msgPaint:
@@ -437,6 +439,7 @@ void TControl::CMCursorChanged(TMessage&) {}
 void TControl::CMTextChanged(TMessage&) { Invalidate(); }
 void TControl::CMShowHintChanged(TMessage&) {}
 void TControl::CMParentTabletOptionsChanged(TMessage&) {}
+void TControl::CMCaptureChanged(TMessage&) {}
 void TControl::WMWindowPosChanged(TMessage&) {}
 
 void TControl::CMMouseEnter(TMessage& message) {

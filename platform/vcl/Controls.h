@@ -50,6 +50,7 @@ enum TControlMessage : uint32_t {
   cmHintShow = cmBase + 21,
   cmDialogChar = cmBase + 22,
   cmWantSpecialKey = cmBase + 23,
+  cmCaptureChanged = cmBase + 24,  // to the control that lost the capture; LParam: the new holder or 0
 };
 
 // Keyboard messages a windowed control reflects to the control whose window they concern.
@@ -444,6 +445,7 @@ class TControl : public TComponent {
   virtual void CMGesture(TMessage& message);
   virtual void CMContextPopup(TMessage& message);
   virtual void CMParentTabletOptionsChanged(TMessage& message);
+  virtual void CMCaptureChanged(TMessage& message);
   virtual void WMWindowPosChanged(TMessage& message);
   // A windowless control paints itself on the context in WParam (its parent's, with the origin moved).
   virtual void WMPaint(TMessage& message);
@@ -500,6 +502,11 @@ void SetCaptureControl(TControl* control);
 TControl* GetMouseControl();
 
 enum class TMouseEventKind { Down, Move, Up, DoubleClick };
+
+// A mouse event at a screen point: to the window of the control holding the capture, else to the window
+// under the point, as TWinControl::MouseEventAt in that window's client coordinates. False when no
+// control's window is there.
+bool MouseEventAtScreen(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint screen);
 
 // What a windowed control asks for when its window is made.
 struct TCreateParams {

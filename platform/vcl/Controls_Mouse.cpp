@@ -49,7 +49,21 @@ bool ButtonsDown(TShiftState shift) { return (shift & (ssLeft | ssRight | ssMidd
 
 TControl* GetCaptureControl() { return MouseState().Capture; }
 
-void SetCaptureControl(TControl* control) { MouseState().Set(MouseState().Capture, control); }
+void SetCaptureControl(TControl* control) {
+  TControl* old = MouseState().Capture;
+  if (old == control) return;
+  MouseState().Set(MouseState().Capture, control);
+  if (old) old->Perform(cmCaptureChanged, 0, reinterpret_cast<int64_t>(control));
+}
+
+bool MouseEventAtScreen(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint screen) {
+  const TControl* capture = GetCaptureControl();
+  const TWindowHandle window = capture ? capture->ShowingWindow() : Platform::WindowAtScreenPoint(screen);
+  TWinControl* control = TWinControl::FindControl(window);
+  if (!control) return false;
+  control->MouseEventAt(kind, button, shift, control->ScreenToClient(screen));
+  return true;
+}
 
 TControl* GetMouseControl() { return MouseState().Over; }
 

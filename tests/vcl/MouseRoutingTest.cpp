@@ -162,4 +162,35 @@ TEST_F(MouseRoutingTest, ARightClickOpensThePopupMenuForTheControl) {
   EXPECT_EQ(ActiveMenuWindow(), nullptr);
 }
 
+TEST_F(MouseRoutingTest, EventsAtScreenPointsFindTheWindowAndKeepTheCapture) {
+  auto* panel = NewComponent<TCustomControl>(Form.get());
+  panel->SetBounds(100, 100, 50, 50);
+  panel->SetParent(Form.get());
+  TTarget* inner = Target(u"Inner", {0, 0, 10, 10});
+  inner->SetParent(panel);
+  Form->SetBounds(300, 200, 200, 200);
+  Form->Show();
+  EXPECT_TRUE(MouseEventAtScreen(TMouseEventKind::Down, mbLeft, ssLeft, {405, 305}));
+  EXPECT_EQ(GetCaptureControl(), inner);
+  // Far outside, the capture still sends the event to the pressed control, in its coordinates.
+  EXPECT_TRUE(MouseEventAtScreen(TMouseEventKind::Up, mbLeft, 0, {305, 205}));
+  EXPECT_EQ(Log, (std::vector<std::u16string>{u"Inner enter", u"Inner down 5,5", u"Inner up -95,-95"}));
+  EXPECT_TRUE(MouseEventAtScreen(TMouseEventKind::Move, mbLeft, 0, {305, 205}));
+  EXPECT_EQ(Log.back(), u"A move 5,5");
+  EXPECT_FALSE(MouseEventAtScreen(TMouseEventKind::Move, mbLeft, 0, {5, 5}));
+}
+
+TEST_F(MouseRoutingTest, TheControlLosingTheCaptureIsTold) {
+  struct TLoser : TGraphicControl {
+    using TGraphicControl::TGraphicControl;
+    TControl* NewHolder = this;
+    void CMCaptureChanged(TMessage& m) override { NewHolder = reinterpret_cast<TControl*>(m.LParam); }
+  };
+  auto* loser = NewComponent<TLoser>(Form.get());
+  SetCaptureControl(loser);
+  SetCaptureControl(A);
+  EXPECT_EQ(loser->NewHolder, A);
+  SetCaptureControl(nullptr);
+}
+
 }  // namespace
