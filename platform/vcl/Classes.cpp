@@ -134,6 +134,13 @@ void TComponent::RemoveComponent(TComponent* component) {
   it->release();
   FComponents.erase(it);
   component->FOwner = nullptr;
+  ClearFieldOf(component);
+}
+
+void TComponent::ClearFieldOf(const TComponent* component) {
+  if (component->FName.empty()) return;
+  const TClassInfo* info = ClassInfoOf(typeid(*this));
+  if (const TFieldInfo* field = info ? info->FindField(component->FName) : nullptr) field->Clear(this, component);
 }
 
 void TComponent::DestroyComponents() {

@@ -177,6 +177,8 @@ class TComponent : public TPersistent {
 
  private:
   void ValidateRename(const std::u16string& name) const;
+  // A published field of this owner that points to the component no longer does.
+  void ClearFieldOf(const TComponent* component);
   void RemoveNotification(TComponent* component);
 
   TComponent* FOwner = nullptr;

@@ -480,9 +480,18 @@ class TReader : public TReadContext {
       child->SetLoading(true);
       child->AfterConstruction();
       child->SetName(node.Name);
+      BindField(*child);
       if (&parent != &FRoot || child->HasParent()) child->SetParentComponent(&parent);
     });
     return *child;
+  }
+
+  void BindField(TComponent& child) {
+    const TClassInfo* info = ClassInfoOf(typeid(FRoot));
+    const TFieldInfo* field = info ? info->FindField(child.Name()) : nullptr;
+    if (field && !field->Assign(&FRoot, &child)) {
+      throw EConvertError(u"Component " + child.Name() + u" is not of the class of the field " + field->Name);
+    }
   }
 
   void SetProperty(TComponent& component, const TPropertyNode& node) {

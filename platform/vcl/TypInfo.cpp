@@ -56,6 +56,15 @@ const TMethodInfo* TClassInfo::FindMethod(std::u16string_view name) const {
   return nullptr;
 }
 
+const TFieldInfo* TClassInfo::FindField(std::u16string_view name) const {
+  for (const TClassInfo* info = this; info; info = info->Parent) {
+    for (const TFieldInfo& field : info->Fields) {
+      if (SameText(field.Name, name)) return &field;
+    }
+  }
+  return nullptr;
+}
+
 std::vector<const TPropInfo*> TClassInfo::AllProperties() const {
   std::vector<const TPropInfo*> all = Parent ? Parent->AllProperties() : std::vector<const TPropInfo*>{};
   for (const TPropInfo& prop : Properties) all.push_back(&prop);

@@ -74,6 +74,15 @@ struct TMethodInfo {
   std::function<std::any(TObject* instance)> Bind;
 };
 
+// A published field: a member of the root that points to the owned component of the same name. The
+// reader sets it when it makes the component; it is cleared when the component leaves its owner.
+struct TFieldInfo {
+  std::u16string Name;
+  // False when the component is not of the field's class.
+  std::function<bool(TObject* root, TComponent* component)> Assign;
+  std::function<void(TObject* root, const TComponent* component)> Clear;
+};
+
 struct TClassInfo {
   std::u16string Name;
   const std::type_info* Type = nullptr;
@@ -82,10 +91,12 @@ struct TClassInfo {
   std::function<TComponent*(TComponent* owner)> Create;
   std::vector<TPropInfo> Properties;
   std::vector<TMethodInfo> Methods;
+  std::vector<TFieldInfo> Fields;
 
   // Searched in this class, then its ancestors; case does not matter.
   const TPropInfo* FindProperty(std::u16string_view name) const;
   const TMethodInfo* FindMethod(std::u16string_view name) const;
+  const TFieldInfo* FindField(std::u16string_view name) const;
   // All published properties, the ancestors' first.
   std::vector<const TPropInfo*> AllProperties() const;
   bool InheritsFrom(const TClassInfo* ancestor) const;
@@ -310,6 +321,25 @@ class TClassBuilder {
     prop.Object = [get](TPersistent* o) -> TPersistent* { return std::invoke(get, Self(o)); };
     prop.IsDefault = [](const TPersistent*) { return false; };
     FInfo.Properties.push_back(std::move(prop));
+    return *this;
+  }
+
+  // A published field, named like the component it points to.
+  template <auto Member>
+  TClassBuilder& Field(std::u16string_view name) {
+    using P = std::decay_t<decltype(std::declval<C&>().*Member)>;
+    static_assert(std::is_pointer_v<P> && std::is_base_of_v<TComponent, std::remove_pointer_t<P>>);
+    FInfo.Fields.push_back({std::u16string(name),
+                            [](TObject* root, TComponent* component) {
+                              auto* typed = dynamic_cast<P>(component);
+                              if (!typed) return false;
+                              static_cast<C*>(root)->*Member = typed;
+                              return true;
+                            },
+                            [](TObject* root, const TComponent* component) {
+                              P& field = static_cast<C*>(root)->*Member;
+                              if (field == component) field = nullptr;
+                            }});
     return *this;
   }
 

@@ -58,6 +58,8 @@ TTestResModule* SharedModule = nullptr;
 class TTestEditorForm : public TForm {
  public:
   using TForm::TForm;
+  TTestPanel* SynthPanel = nullptr;
+  TTestKnob* Knob = nullptr;
   int Creates = 0;
   bool KnobLoadedBeforeCreate = false;
   void FormCreate(TObject*) {
@@ -76,6 +78,12 @@ class TScaledForm : public TForm {
 class TBrokenForm : public TForm {
  public:
   using TForm::TForm;
+};
+
+class TMismatchForm : public TForm {
+ public:
+  using TForm::TForm;
+  TTestPanel* Panel = nullptr;
 };
 
 constexpr std::string_view kEditorForm = R"(object EditorForm: TTestEditorForm
@@ -167,6 +175,12 @@ constexpr std::string_view kBrokenForm = R"(object Broken: TBrokenForm
 end
 )";
 
+constexpr std::string_view kMismatchForm = R"(object Mismatch: TMismatchForm
+  object Panel: TTestKnob
+  end
+end
+)";
+
 void RegisterFormTestClasses() {
   if (IsClassRegistered<TTestKnob>()) return;
   RegisterClass<TTestKnob, TGraphicControl>(u"TTestKnob")
@@ -181,7 +195,11 @@ void RegisterFormTestClasses() {
       .Method<&TTestResModule::ResetMenuClick>(u"ResetMenuClick");
   RegisterClass<TTestEditorForm, TForm>(u"TTestEditorForm")
       .Method<&TTestEditorForm::FormCreate>(u"FormCreate")
-      .Method<&TTestEditorForm::KnobChange>(u"KnobChange");
+      .Method<&TTestEditorForm::KnobChange>(u"KnobChange")
+      .Field<&TTestEditorForm::SynthPanel>(u"SynthPanel")
+      .Field<&TTestEditorForm::Knob>(u"Knob");
+  RegisterClass<TMismatchForm, TForm>(u"TMismatchForm").Field<&TMismatchForm::Panel>(u"Panel");
+  RegisterFormResource(u"TMismatchForm", kMismatchForm);
   RegisterClass<TScaledForm, TForm>(u"TScaledForm");
   RegisterClass<TBrokenForm, TForm>(u"TBrokenForm");
   RegisterFormResource(u"TTestEditorForm", kEditorForm);
@@ -343,6 +361,22 @@ TEST_F(FormTest, ResourcesCompiledIntoTheModuleAreRegisteredByFileName) {
   ASSERT_EQ(form->ControlCount(), 1);
   EXPECT_EQ(form->Controls(0)->Color(), 0x3B3731);
   UnregisterFormResource(u"TEmbeddedForm");
+}
+
+TEST_F(FormTest, PublishedFieldsPointToTheirComponentsUntilTheyGo) {
+  auto form = NewRootComponent<TTestEditorForm>();
+  EXPECT_EQ(form->SynthPanel, form->FindComponent(u"SynthPanel"));
+  EXPECT_EQ(form->Knob, form->FindComponent(u"Knob"));
+  TComponentDeleter()(form->Knob);
+  EXPECT_EQ(form->Knob, nullptr);
+  try {
+    NewRootComponent<TMismatchForm>();
+    FAIL();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_EQ(e.Problem(), u"Component Panel is not of the class of the field Panel");
+  }
+  EXPECT_EQ(LiveKnobs, 2);  // the editor's remaining two, none of the failed form's
 }
 
 }  // namespace
