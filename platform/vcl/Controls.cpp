@@ -151,10 +151,7 @@ TWindowHandle TControl::ShowingWindow() const {
 }
 
 void TControl::SetColor(TColor color) {
-  if (color == FColor) {
-    FParentColor = false;
-    return;
-  }
+  if (color == FColor) return;
   FColor = color;
   FParentColor = false;
   Perform(cmColorChanged);
@@ -163,13 +160,13 @@ void TControl::SetColor(TColor color) {
 void TControl::SetParentColor(bool parentColor) {
   if (parentColor == FParentColor) return;
   FParentColor = parentColor;
-  if (FParent && parentColor && !IsReadingOrLoading()) Perform(cmParentColorChanged);
+  if (FParent && parentColor && !IsReading()) Perform(cmParentColorChanged);
 }
 
 void TControl::SetParentFont(bool parentFont) {
   if (parentFont == FParentFont) return;
   FParentFont = parentFont;
-  if (FParent && parentFont && !IsReadingOrLoading()) Perform(cmParentFontChanged);
+  if (FParent && parentFont && !IsReading()) Perform(cmParentFontChanged);
 }
 
 void TControl::SetShowHint(bool showHint) {
@@ -182,10 +179,10 @@ void TControl::SetShowHint(bool showHint) {
 void TControl::SetParentShowHint(bool parentShowHint) {
   if (parentShowHint == FParentShowHint) return;
   FParentShowHint = parentShowHint;
-  if (FParent && parentShowHint && !IsReadingOrLoading()) Perform(cmParentShowHintChanged);
+  if (FParent && parentShowHint && !IsReading()) Perform(cmParentShowHintChanged);
 }
 
-bool TControl::IsReadingOrLoading() const { return (ComponentState() & csReading) != 0; }
+bool TControl::IsReading() const { return (ComponentState() & csReading) != 0; }
 
 void TControl::FontChanged(TObject*) {
   FParentFont = false;

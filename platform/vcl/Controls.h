@@ -464,7 +464,7 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
-  bool IsReadingOrLoading() const;
+  bool IsReading() const;
   void ConstraintsChanged(TObject* sender);
   void MarginsChanged(TObject* sender);
 

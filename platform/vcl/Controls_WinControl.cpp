@@ -204,7 +204,7 @@ void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
   control->FParent = this;
   control->UpdateAnchorRules();
-  if (!control->IsReadingOrLoading()) {
+  if (!control->IsReading()) {
     control->Perform(cmParentColorChanged);
     control->Perform(cmParentFontChanged);
     control->Perform(cmParentShowHintChanged);

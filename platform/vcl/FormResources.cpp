@@ -532,7 +532,7 @@ class TReader : public TReadContext {
     }
     const std::u16string_view rootName = name.substr(0, dot), componentName = name.substr(dot + 1);
     TComponent* root = SameText(rootName, FRoot.Name()) ? &FRoot : FindLoadedRoot(rootName);
-    if (root == &FRoot || root) {
+    if (root) {
       TComponent* found = root->FindComponent(componentName);
       if (!found) throw EConvertError(u"Component " + reference.Name + u" not found");
       return reference.Assign(found);

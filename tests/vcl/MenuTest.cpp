@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 #include "tests/vcl/VclSession.h"
@@ -122,6 +123,22 @@ TEST_F(MenuTest, APopupComponentGoneIsForgotten) {
   Menu->SetPopupComponent(component.get());
   component.reset();
   EXPECT_EQ(Menu->PopupComponent(), nullptr);
+}
+
+TEST_F(MenuTest, TheWindowShowsTheSelectionOnTheScreen) {
+  Item(u"First");
+  Item(u"Second");
+  Menu->Popup(40, 30);
+  ActiveMenuWindow()->KeyDown(vkDown);
+  ActiveMenuWindow()->KeyDown(vkDown);
+  Platform::ProcessMessages();
+  const uint32_t highlight = 0xFF000000u | static_cast<uint32_t>(ColorToRGB(clHighlight)) >> 16 |
+                             (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFF00u) |
+                             (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFFu) << 16;
+  EXPECT_NE(Backend->ScreenPixel(45, 35), highlight);
+  EXPECT_EQ(Backend->ScreenPixel(45, 35 + TMenuWindow::kRowHeight), highlight);
+  Menu->CloseMenu();
+  EXPECT_FALSE(Platform::IsWindowHandleValid(Platform::WindowAtScreenPoint({45, 35})));
 }
 
 }  // namespace
