@@ -53,7 +53,17 @@ intptr_t TApplication::MainFormHandle() const {
   return handle;
 }
 
+// The hint follows the control the mouse is over, unless a control holds the mouse.
+void TApplication::TrackHint() {
+  if (GetCaptureControl()) return;
+  TControl* control = GetMouseControl();
+  if (control == FHintControl) return;
+  SetHintControl(control);
+  SetHint(control ? GetLongHint(control->Hint()) : std::u16string());
+}
+
 bool TApplication::Idle() {
+  if (IdleHintTracking) TrackHint();
   bool done = true;
   if (OnIdle) OnIdle(this, done);
   return done;

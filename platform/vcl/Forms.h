@@ -177,8 +177,8 @@ class TApplication : public TComponent {
     return form;
   }
 
-  // One idle turn of the message loop; returns whether the handler considers the application done with
-  // its idle work.
+  // One idle turn of the message loop (with IdleHintTracking, the hint follows the control under the
+  // mouse first); returns whether the handler considers the application done with its idle work.
   bool Idle();
   void ProcessMessages();
   // Reports an exception that reached the application: OnException, else the debug output.
@@ -190,6 +190,8 @@ class TApplication : public TComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  void TrackHint();
+
   std::u16string FHint;
   TControl* FHintControl = nullptr;
   TCustomForm* FMainForm = nullptr;

@@ -147,4 +147,33 @@ TEST_F(ScreenTest, ExceptionsReachTheHandlerOrTheDebugOutput) {
   EXPECT_EQ(Backend->DebugOutput(), std::vector<std::u16string>{u"bad value"});
 }
 
+TEST_F(ScreenTest, IdleHintTrackingFollowsTheControlUnderTheMouse) {
+  TListener listener;
+  Application().OnHint = TNotifyEvent::Of<&TListener::Hinted>(&listener);
+  auto form = NewRootComponent<TForm>();
+  auto* knob = NewComponent<TGraphicControl>(form.get());
+  knob->SetBounds(0, 0, 10, 10);
+  knob->SetHint(u"Knob|Turns the knob");
+  knob->SetParent(form.get());
+  form->MouseEventAt(TMouseEventKind::Move, mbLeft, 0, {5, 5});
+  Platform::ProcessMessages();
+  EXPECT_EQ(Application().HintControl(), knob);
+  EXPECT_EQ(Application().Hint(), u"Turns the knob");
+  form->MouseEventAt(TMouseEventKind::Down, mbLeft, ssLeft, {5, 5});
+  form->MouseEventAt(TMouseEventKind::Move, mbLeft, ssLeft, {50, 50});
+  Platform::ProcessMessages();  // held by the knob: the hint stays
+  EXPECT_EQ(Application().HintControl(), knob);
+  form->MouseEventAt(TMouseEventKind::Up, mbLeft, 0, {50, 50});
+  form->MouseEventAt(TMouseEventKind::Move, mbLeft, 0, {50, 50});
+  Application().IdleHintTracking = false;
+  Platform::ProcessMessages();
+  EXPECT_EQ(Application().HintControl(), knob);
+  Application().IdleHintTracking = true;
+  Platform::ProcessMessages();
+  EXPECT_EQ(Application().HintControl(), form.get());
+  EXPECT_EQ(Application().Hint(), u"");
+  EXPECT_EQ(listener.Hints, 2);
+  Application().OnHint = {};
+}
+
 }  // namespace

@@ -369,4 +369,17 @@ TEST_F(ControlTest, AWindowlessCanvasDrawsAtItsPlaceClippedToIt) {
   EXPECT_NE(Backend->ScreenPixel(9, 9), 0xFF00FF00u);
 }
 
+TEST_F(ControlTest, ShowHintFollowsTheParentUntilSetOnTheControl) {
+  auto* panel = Make<TCustomControl>(Form.get(), Form.get(), u"Panel", {0, 0, 50, 50});
+  TProbe* follower = Probe(panel, u"Follower", {0, 0, 5, 5});
+  TProbe* own = Probe(panel, u"Own", {0, 0, 5, 5});
+  own->SetShowHint(false);
+  Form->SetShowHint(true);
+  EXPECT_TRUE(panel->ShowHint());
+  EXPECT_TRUE(follower->ShowHint());
+  EXPECT_TRUE(follower->ParentShowHint());
+  EXPECT_FALSE(own->ShowHint());
+  EXPECT_FALSE(own->ParentShowHint());
+}
+
 }  // namespace
