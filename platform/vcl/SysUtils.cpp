@@ -1,5 +1,6 @@
 #include "platform/vcl/SysUtils.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 
@@ -72,6 +73,8 @@ char32_t DecodeUtf8(std::string_view text, size_t& at) {
   return valid ? code : ReplacementCharacter;
 }
 
+int32_t SaturateResult(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 TFormatSettings FormatSettings;
@@ -107,4 +110,27 @@ std::u16string UTF8ToString(std::string_view utf8) {
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) AppendUtf16(out, DecodeUtf8(utf8, at));
   return out;
+}
+
+std::u16string IntToStr(int64_t value) {
+  const std::string digits = std::to_string(value);
+  return {digits.begin(), digits.end()};
+}
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t product = int64_t{a} * b;
+  const int64_t half = (c < 0 ? -int64_t{c} : int64_t{c}) / 2;
+  const bool negative = (product < 0) != (c < 0);
+  const int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -int64_t{c} : int64_t{c});
+  return SaturateResult(negative ? -magnitude : magnitude);
 }

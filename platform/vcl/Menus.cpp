@@ -1,0 +1,271 @@
+#include "platform/vcl/Menus.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Painting.h"
+#include "platform/core/Platform.h"
+#include "platform/core/Windows.h"
+#include "platform/vcl/Controls.h"
+
+namespace {
+
+std::unique_ptr<TMenuWindow>& OpenWindow() {
+  static std::unique_ptr<TMenuWindow> window;
+  return window;
+}
+
+// Separators at either end and runs of them show as nothing, or as one.
+std::vector<TMenuItem*> ReduceLines(std::vector<TMenuItem*> rows) {
+  std::vector<TMenuItem*> reduced;
+  for (TMenuItem* item : rows) {
+    if (item->IsLine() && (reduced.empty() || reduced.back()->IsLine())) continue;
+    reduced.push_back(item);
+  }
+  while (!reduced.empty() && reduced.back()->IsLine()) reduced.pop_back();
+  return reduced;
+}
+
+TMenuAutoFlag LineReductionOf(const TPopupMenu& menu) {
+  const TMenuAutoFlag own = menu.Items()->AutoLineReduction;
+  return own == maParent ? menu.AutoLineReduction : own;
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+
+TMenuItem::~TMenuItem() {
+  Clear();
+  if (FParent) FParent->Remove(this);
+}
+
+void TMenuItem::BeforeDestruction() {
+  if (DestructionStarted()) return;
+  if (TMenuWindow* window = ActiveMenuWindow(); window && window->Holds(this)) window->Menu().CloseMenu();
+  Destroying();
+  Clear();
+  if (FParent) FParent->Remove(this);
+  TComponent::BeforeDestruction();
+}
+
+void TMenuItem::Click() {
+  if (Enabled && OnClick) OnClick(this);
+}
+
+TMenuItem* TMenuItem::Items(int index) const {
+  if (index < 0 || index >= Count()) throw EMenuError(u"Menu index out of range (" + IntToStr(index) + u")");
+  return FItems[index];
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+  const auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (item->FParent) throw EMenuError(u"Menu inserted twice");
+  if (index < 0 || index > Count()) throw EMenuError(u"Menu index out of range (" + IntToStr(index) + u")");
+  FItems.insert(FItems.begin() + index, item);
+  item->FParent = this;
+}
+
+void TMenuItem::Delete(int index) {
+  TMenuItem* item = Items(index);
+  Remove(item);
+  TComponentDeleter()(item);
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  const auto it = std::find(FItems.begin(), FItems.end(), item);
+  if (it == FItems.end()) throw EMenuError(u"Sub-menu is not in menu");
+  FItems.erase(it);
+  item->FParent = nullptr;
+}
+
+void TMenuItem::Clear() {
+  while (!FItems.empty()) Delete(Count() - 1);
+}
+
+TMenu* TMenuItem::GetParentMenu() const {
+  const TMenuItem* item = this;
+  while (item->FParent) item = item->FParent;
+  return item->FMenu;
+}
+
+TComponent* TMenuItem::GetParentComponent() const {
+  if (FParent && FParent->FMenu) return FParent->FMenu;
+  return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+  if (FParent) FParent->Remove(this);
+  if (auto* menu = dynamic_cast<TMenu*>(parent)) {
+    menu->Items()->Add(this);
+  } else if (auto* item = dynamic_cast<TMenuItem*>(parent)) {
+    item->Add(this);
+  } else if (parent) {
+    throw EMenuError(u"Menu item '" + Name() + u"' needs a menu or an item as its parent");
+  }
+}
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(NewComponent<TMenuItem>(this)) { FItems->FMenu = this; }
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
+
+void TPopupMenu::BeforeDestruction() {
+  if (DestructionStarted()) return;
+  CloseMenu();
+  TMenu::BeforeDestruction();
+}
+
+void TPopupMenu::SetPopupComponent(TComponent* component) {
+  if (component == FPopupComponent) return;
+  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
+  FPopupComponent = component;
+  if (component) component->FreeNotification(this);
+}
+
+void TPopupMenu::Notification(TComponent* component, TOperation operation) {
+  if (operation == TOperation::opRemove && component == FPopupComponent) FPopupComponent = nullptr;
+  TMenu::Notification(component, operation);
+}
+
+void TPopupMenu::DoPopup(TObject* sender) {
+  if (OnPopup) OnPopup(sender);
+}
+
+void TPopupMenu::Popup(int32_t x, int32_t y) {
+  if (OpenWindow()) OpenWindow()->Menu().CloseMenu();
+  FPopupPoint = {x, y};
+  DoPopup(this);
+  OpenWindow() = std::make_unique<TMenuWindow>(*this, FPopupPoint);
+}
+
+bool TPopupMenu::IsOpen() const { return OpenWindow() && &OpenWindow()->Menu() == this; }
+
+void TPopupMenu::CloseMenu() {
+  if (IsOpen()) OpenWindow().reset();
+}
+
+TMenuWindow* ActiveMenuWindow() { return OpenWindow().get(); }
+
+// TMenuWindow
+
+TMenuWindow::TMenuWindow(TPopupMenu& menu, Platform::TPoint at) : FMenu(menu) {
+  TMenuItem* root = menu.Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    if (root->Items(i)->Visible) FRows.push_back(root->Items(i));
+  }
+  if (LineReductionOf(menu) == maAutomatic) FRows = ReduceLines(std::move(FRows));
+  int32_t height = 0;
+  for (const TMenuItem* item : FRows) height += item->IsLine() ? kLineHeight : kRowHeight;
+  FBounds = Platform::TRect::FromSize(at, {kWidth, height});
+  if (!Platform::PlatformStarted()) return;
+  Platform::TWindowParams params;
+  params.Bounds = FBounds;
+  params.Style = Platform::wsVisible;
+  params.Procedure = &TMenuWindow::WindowProcedure;
+  params.Context = this;
+  params.BackgroundColor = ColorToRGB(clMenu);
+  FHandle = Platform::CreateWindowHandle(params);
+}
+
+TMenuWindow::~TMenuWindow() {
+  if (FHandle) Platform::DestroyWindowHandle(FHandle);
+}
+
+bool TMenuWindow::Holds(const TMenuItem* item) const {
+  return std::find(FRows.begin(), FRows.end(), item) != FRows.end() || item == FMenu.Items();
+}
+
+Platform::TRect TMenuWindow::RowBounds(int row) const {
+  int32_t top = FBounds.Top;
+  for (int i = 0; i < row; ++i) top += FRows[i]->IsLine() ? kLineHeight : kRowHeight;
+  return Platform::TRect::FromSize({FBounds.Left, top}, {kWidth, FRows[row]->IsLine() ? kLineHeight : kRowHeight});
+}
+
+bool TMenuWindow::Choosable(int row) const { return !FRows[row]->IsLine() && FRows[row]->Enabled; }
+
+void TMenuWindow::MoveSelection(int step) {
+  const int count = static_cast<int>(FRows.size());
+  int row = FSelected;
+  for (int tries = 0; tries < count; ++tries) {
+    row = row < 0 ? (step > 0 ? 0 : count - 1) : (row + step + count) % count;
+    if (Choosable(row)) {
+      FSelected = row;
+      if (FHandle) Platform::InvalidateWindowRect(FHandle, nullptr, true);
+      return;
+    }
+  }
+}
+
+bool TMenuWindow::KeyDown(uint16_t key) {
+  switch (key) {
+    case vkUp:
+      MoveSelection(-1);
+      return true;
+    case vkDown:
+      MoveSelection(1);
+      return true;
+    case vkLeft:
+    case vkRight:
+      return true;
+    case vkReturn:
+      if (FSelected >= 0) Choose(FSelected);
+      return true;
+    case vkEscape:
+      FMenu.CloseMenu();
+      return true;
+    default:
+      return false;
+  }
+}
+
+TMenuItem* TMenuWindow::ItemAt(Platform::TPoint screen) const {
+  for (int row = 0; row < static_cast<int>(FRows.size()); ++row) {
+    if (Platform::PtInRect(RowBounds(row), screen)) return FRows[row];
+  }
+  return nullptr;
+}
+
+void TMenuWindow::ClickAt(Platform::TPoint screen) {
+  if (!Platform::PtInRect(FBounds, screen)) return FMenu.CloseMenu();
+  TMenuItem* item = ItemAt(screen);
+  const int row = item ? static_cast<int>(std::find(FRows.begin(), FRows.end(), item) - FRows.begin()) : -1;
+  if (row >= 0 && Choosable(row)) Choose(row);
+}
+
+// The menu closes before the item runs, so that the handler may open another one.
+void TMenuWindow::Choose(int row) {
+  TMenuItem* item = FRows[row];
+  FMenu.CloseMenu();
+  item->Click();
+}
+
+void TMenuWindow::WindowProcedure(void* context, Platform::TMessage& message) {
+  auto* window = static_cast<TMenuWindow*>(context);
+  if (message.Id == Platform::msgPaint && window->FHandle) return window->Paint();
+  Platform::DefaultWindowProcedure(message);
+}
+
+// Rows as blocks: the selection highlighted, lines as a thin bar, disabled rows greyed.
+void TMenuWindow::Paint() {
+  Platform::TPaintSession paint = Platform::BeginWindowPaint(FHandle);
+  if (paint.DC) {
+    for (int row = 0; row < static_cast<int>(FRows.size()); ++row) {
+      Platform::TRect r = Platform::OffsetRect(RowBounds(row), -FBounds.Left, -FBounds.Top);
+      if (FRows[row]->IsLine()) {
+        paint.DC->FillSolidRect({r.Left + 4, r.Top + 3, r.Right - 4, r.Top + 4}, ColorToRGB(clGrayText));
+        continue;
+      }
+      const TColor face = row == FSelected ? clHighlight : clMenu;
+      paint.DC->FillSolidRect(r, ColorToRGB(face));
+      if (!FRows[row]->Enabled) paint.DC->FrameSolidRect(Platform::InflateRect(r, -2, -2), ColorToRGB(clGrayText));
+    }
+  }
+  Platform::EndWindowPaint(FHandle, paint);
+}

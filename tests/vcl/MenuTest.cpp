@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Windows.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
+#include "tests/vcl/VclSession.h"
+
+namespace {
+
+using vcltest::TVclSession;
+
+class MenuTest : public TVclSession {
+ protected:
+  TOwned<TPopupMenu> Menu = NewRootComponent<TPopupMenu>();
+  std::vector<std::u16string> Clicks;
+
+  void Clicked(TObject* sender) { Clicks.push_back(static_cast<TMenuItem*>(sender)->Caption); }
+
+  TMenuItem* Item(const char16_t* caption, bool enabled = true, bool visible = true) {
+    auto* item = NewComponent<TMenuItem>(Menu->Items());
+    item->Caption = caption;
+    item->Enabled = enabled;
+    item->Visible = visible;
+    item->OnClick = TNotifyEvent::Of<&MenuTest::Clicked>(this);
+    Menu->Items()->Add(item);
+    return item;
+  }
+
+  std::vector<std::u16string> Rows() const {
+    std::vector<std::u16string> rows;
+    for (const TMenuItem* item : ActiveMenuWindow()->Rows()) rows.push_back(item->Caption);
+    return rows;
+  }
+};
+
+TEST_F(MenuTest, TheWindowShowsVisibleItemsAndReducesLinesWhenAutomatic) {
+  Item(u"-");
+  Item(u"One");
+  Item(u"Hidden", true, false);
+  Item(u"-");
+  Item(u"-");
+  Item(u"Two");
+  Item(u"-");
+  Menu->Popup(10, 10);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"One", u"-", u"Two"}));
+  Menu->CloseMenu();
+  Menu->AutoLineReduction = maManual;
+  Menu->Popup(10, 10);
+  EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"-", u"One", u"-", u"-", u"Two", u"-"}));
+  EXPECT_EQ(ActiveMenuWindow()->Bounds(),
+            (TRect{10, 10, 10 + TMenuWindow::kWidth, 10 + 2 * TMenuWindow::kRowHeight + 4 * TMenuWindow::kLineHeight}));
+}
+
+TEST_F(MenuTest, KeysSkipWhatCannotBeChosenAndEscapeCloses) {
+  Item(u"First");
+  Item(u"Off", false);
+  Item(u"-");
+  Item(u"Last");
+  Menu->Popup(0, 0);
+  TMenuWindow* window = ActiveMenuWindow();
+  window->KeyDown(vkDown);
+  EXPECT_EQ(window->SelectedItem()->Caption, u"First");
+  window->KeyDown(vkDown);
+  EXPECT_EQ(window->SelectedItem()->Caption, u"Last");
+  window->KeyDown(vkDown);  // wraps round
+  EXPECT_EQ(window->SelectedItem()->Caption, u"First");
+  window->KeyDown(vkUp);
+  EXPECT_EQ(window->SelectedItem()->Caption, u"Last");
+  EXPECT_FALSE(window->KeyDown(u'A'));
+  EXPECT_TRUE(window->KeyDown(vkEscape));
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_TRUE(Clicks.empty());
+}
+
+TEST_F(MenuTest, ClicksChooseItemsThatCanBeChosenAndCloseOutside) {
+  Item(u"First");
+  Item(u"Off", false);
+  Menu->Popup(100, 100);
+  TMenuWindow* window = ActiveMenuWindow();
+  window->ClickAt({105, 100 + TMenuWindow::kRowHeight + 1});  // the disabled one
+  EXPECT_TRUE(Menu->IsOpen());
+  window->ClickAt({105, 105});
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Clicks, std::vector<std::u16string>{u"First"});
+  Menu->Popup(100, 100);
+  ActiveMenuWindow()->ClickAt({0, 0});
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(Clicks.size(), 1u);
+}
+
+TEST_F(MenuTest, ItemsFreeTheirSubItemsAndDeletingFreesAnItem) {
+  TMenuItem* parent = Item(u"Parent");
+  for (int i = 0; i < 3; ++i) {
+    auto* sub = NewComponent<TMenuItem>(Menu->Items());
+    sub->Caption = u"Sub" + IntToStr(i);
+    parent->Add(sub);
+  }
+  const int owned = Menu->Items()->ComponentCount();
+  parent->Delete(2);
+  EXPECT_EQ(parent->Count(), 2);
+  EXPECT_EQ(Menu->Items()->ComponentCount(), owned - 1);
+  EXPECT_THROW(parent->Items(2), EMenuError);
+  EXPECT_THROW(parent->Add(parent->Items(0)), EMenuError);
+  EXPECT_EQ(parent->Items(1)->MenuIndex(), 1);
+  EXPECT_EQ(parent->GetParentMenu(), Menu.get());
+  TComponentDeleter()(parent);
+  EXPECT_EQ(Menu->Items()->Count(), 0);
+  EXPECT_EQ(Menu->Items()->ComponentCount(), 0);  // the parent and its remaining two
+}
+
+TEST_F(MenuTest, AnItemFreedWhileTheMenuIsOpenClosesIt) {
+  TMenuItem* item = Item(u"Going");
+  Menu->Popup(0, 0);
+  TComponentDeleter()(item);
+  EXPECT_FALSE(Menu->IsOpen());
+}
+
+TEST_F(MenuTest, APopupComponentGoneIsForgotten) {
+  auto component = NewRootComponent<TComponent>();
+  Menu->SetPopupComponent(component.get());
+  component.reset();
+  EXPECT_EQ(Menu->PopupComponent(), nullptr);
+}
+
+TEST_F(MenuTest, TheWindowShowsTheSelectionOnTheScreen) {
+  Item(u"First");
+  Item(u"Second");
+  Menu->Popup(40, 30);
+  ActiveMenuWindow()->KeyDown(vkDown);
+  ActiveMenuWindow()->KeyDown(vkDown);
+  Platform::ProcessMessages();
+  const uint32_t highlight = 0xFF000000u | static_cast<uint32_t>(ColorToRGB(clHighlight)) >> 16 |
+                             (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFF00u) |
+                             (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFFu) << 16;
+  EXPECT_NE(Backend->ScreenPixel(45, 35), highlight);
+  EXPECT_EQ(Backend->ScreenPixel(45, 35 + TMenuWindow::kRowHeight), highlight);
+  Menu->CloseMenu();
+  EXPECT_FALSE(Platform::IsWindowHandleValid(Platform::WindowAtScreenPoint({45, 35})));
+}
+
+}  // namespace
