@@ -8,7 +8,6 @@
 
 #include "hostlibs/fontcache/CacheCounters.h"
 #include "hostlibs/fontcache/GlyphBlender.h"
-#include "hostlibs/fontcache/TextLayout.h"
 
 namespace {
 
@@ -108,7 +107,11 @@ constexpr TFontObjectOperations FontObjectTable = {&Release, &Spare, &Spare, &Te
 }  // namespace
 
 TFontInstance::TFontInstance(const std::string& path, const TFontStyle& style)
-    : FStyle(style), FRasterizer(OpenFontFile(path), style), FFilter(style), FCache(FRasterizer, FFilter) {
+    : FStyle(style),
+      FRasterizer(OpenFontFile(path), style),
+      FFilter(style),
+      FCache(FRasterizer, FFilter),
+      FLayouter(FCache, FRasterizer) {
   Operations = &FontObjectTable;
   CacheCounters().FontObjects.fetch_add(1);
 }
@@ -120,10 +123,9 @@ int32_t TFontInstance::Text(TFontTextRecord& record) {
   const bool measuring = (flags & (FontMeasureLayout | FontMeasureInk)) != 0;
   const bool drawing = WillDraw(record);
   if (!measuring && !drawing) return 0;
-  const std::u32string text = DecodeText(record.Text);
   std::lock_guard lock(FLock);
-  TTextLayouter layouter(FCache, FRasterizer);
-  const TTextLayout layout = layouter.LayOut(text, RequestOf(record));
+  DecodeText(record.Text, FText);
+  const TTextLayout& layout = FLayouter.LayOut(FText, RequestOf(record));
   if (drawing) Draw(layout, record, FFilter.Halo());
   if (measuring) {
     const TBox box = MeasuredBox(layout, flags);

@@ -7,6 +7,7 @@
 #include "hostlibs/fontcache/GlyphCache.h"
 #include "hostlibs/fontcache/GlyphFilter.h"
 #include "hostlibs/fontcache/GlyphRasterizer.h"
+#include "hostlibs/fontcache/TextLayout.h"
 
 // A font object as callers hold it: the public first word, then a face at the object's style and its glyph
 // cache. Its operations may be called from any thread; they take turns.
@@ -25,6 +26,8 @@ class TFontInstance final : public TFontObject {
   TGlyphRasterizer FRasterizer;
   TGlyphFilter FFilter;
   TGlyphCache FCache;
+  TTextLayouter FLayouter;
+  std::u32string FText;
 };
 
 // A new font object, registered so that FontCache_CleanUp reaches it; null when out of memory.

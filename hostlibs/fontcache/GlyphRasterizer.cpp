@@ -49,6 +49,7 @@ TFreeType& FreeType() {
 // A glyph bitmap above this many pixels is not made (a huge height with a wide stretch): the glyph keeps
 // its advance and draws nothing.
 constexpr double MaxGlyphPixels = 4096.0 * 4096.0;
+constexpr size_t KerningSlots = 1024;
 // The slant per unit of Italic, as horizontal pixels per pixel of height.
 constexpr double SlantPerItalic = 0.4;
 
@@ -99,6 +100,7 @@ bool TGlyphRasterizer::OpenFace() {
 }
 
 void TGlyphRasterizer::MeasureFace() {
+  if (FT_HAS_KERNING(FFace)) FKerning.resize(KerningSlots);
   const double scale = FStyle.Height / FFace->units_per_EM;
   FMetrics.Ascender = FFace->ascender * scale;
   FMetrics.Descender = -FFace->descender * scale;
@@ -173,7 +175,14 @@ TRasterGlyph TGlyphRasterizer::Rasterize(uint32_t glyphIndex) {
 }
 
 double TGlyphRasterizer::Kerning(uint32_t leftIndex, uint32_t rightIndex) const {
-  if (!FFace || !FT_HAS_KERNING(FFace) || leftIndex == 0 || rightIndex == 0) return 0;
+  if (FKerning.empty() || leftIndex == 0 || rightIndex == 0) return 0;
+  const uint64_t pair = (uint64_t{leftIndex} << 32) | rightIndex;
+  TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) % FKerning.size()];
+  if (slot.Pair != pair) slot = {pair, LookUpKerning(leftIndex, rightIndex)};
+  return slot.Value;
+}
+
+double TGlyphRasterizer::LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const {
   FT_Vector kerning;
   const FT_UInt mode = FractionalAdvances() ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT;
   if (FT_Get_Kerning(FFace, leftIndex, rightIndex, mode, &kerning) != 0) return 0;

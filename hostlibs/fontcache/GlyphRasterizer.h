@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "hostlibs/fontcache/Coverage.h"
 #include "hostlibs/fontcache/FontFile.h"
@@ -39,7 +40,8 @@ class TGlyphRasterizer {
   uint32_t GlyphIndex(char32_t codePoint) const;
   bool HasGlyph(char32_t codePoint) const;
   TRasterGlyph Rasterize(uint32_t glyphIndex);
-  // The pair adjustment the face's kerning table gives, in pixels; 0 without one.
+  // The pair adjustment the face's kerning table gives, in pixels; 0 without one. Remembered, as the table
+  // is searched and scaled on every lookup.
   double Kerning(uint32_t leftIndex, uint32_t rightIndex) const;
   const TFaceMetrics& Metrics() const { return FMetrics; }
 
@@ -50,8 +52,16 @@ class TGlyphRasterizer {
   int32_t LoadFlags() const;
   bool FractionalAdvances() const;
 
+  double LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const;
+
+  struct TKerningSlot {
+    uint64_t Pair = ~uint64_t{0};
+    double Value = 0;
+  };
+
   std::shared_ptr<const TFontFile> FFile;
   TFontStyle FStyle;
   FT_FaceRec_* FFace = nullptr;
   TFaceMetrics FMetrics;
+  mutable std::vector<TKerningSlot> FKerning;  // direct-mapped by pair; empty without a kerning table
 };

@@ -14,10 +14,6 @@ bool IsLeadSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsTrailSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool IsSeparator(char32_t c) { return c == U'/' || c == U'\\'; }
 
-double WidthOf(const std::vector<const TGlyph*>& glyphs, const std::vector<double>& pens) {
-  return glyphs.empty() ? 0 : pens.back() + glyphs.back()->Advance;
-}
-
 // The pixel rows or columns a glyph's coverage takes, from its origin.
 struct TExtent {
   int64_t Low = std::numeric_limits<int64_t>::max();
@@ -50,9 +46,9 @@ int64_t KeptInside(int64_t start, int64_t low, int64_t high, double first, doubl
 
 }  // namespace
 
-std::u32string DecodeText(const char16_t* text) {
-  std::u32string decoded;
-  if (!text) return decoded;
+void DecodeText(const char16_t* text, std::u32string& decoded) {
+  decoded.clear();
+  if (!text) return;
   size_t length = 0;
   while (length < FontTextMaxLength && text[length] != 0) ++length;
   decoded.reserve(length);
@@ -65,7 +61,6 @@ std::u32string DecodeText(const char16_t* text) {
       decoded.push_back(IsLeadSurrogate(unit) || IsTrailSurrogate(unit) ? Replacement : unit);
     }
   }
-  return decoded;
 }
 
 double TTextLayouter::TParagraph::Width(size_t begin, size_t end) const {
@@ -75,56 +70,60 @@ double TTextLayouter::TParagraph::Width(size_t begin, size_t end) const {
 TTextLayouter::TTextLayouter(TGlyphCache& cache, const TGlyphRasterizer& rasterizer)
     : FCache(cache), FRasterizer(rasterizer) {}
 
-TTextLayout TTextLayouter::LayOut(std::u32string_view text, const TLayoutRequest& request) {
+const TTextLayout& TTextLayouter::LayOut(std::u32string_view text, const TLayoutRequest& request) {
   FRequest = request;
-  std::vector<TLine> lines;
+  FEllipsis.clear();
+  FLines.clear();
+  FGlyphs.clear();
+  FPens.clear();
   size_t start = 0;
   while (true) {
     size_t stop = start;
     while (stop < text.size() && text[stop] != U'\n' && text[stop] != U'\r') ++stop;
-    AddLines(Shape(text.substr(start, stop - start)), lines);
+    Shape(text.substr(start, stop - start));
+    AddLines();
     if (stop == text.size()) break;
     start = stop + (text[stop] == U'\r' && stop + 1 < text.size() && text[stop + 1] == U'\n' ? 2 : 1);
   }
-  TTextLayout layout;
-  Place(lines, layout);
-  return layout;
+  Place();
+  return FLayout;
 }
 
-TTextLayouter::TParagraph TTextLayouter::Shape(std::u32string_view text) {
-  TParagraph paragraph;
+void TTextLayouter::Shape(std::u32string_view text) {
+  TParagraph& paragraph = FParagraph;
+  paragraph.Chars.clear();
+  paragraph.Glyphs.clear();
+  paragraph.Pens.clear();
   for (char32_t c : text) {
     if (c == U'\t') c = U' ';
     if (c < 0x20 || c == 0x7F) continue;
+    const TGlyph& glyph = FCache.Find(c);
+    paragraph.Pens.push_back(
+        paragraph.Glyphs.empty() ? 0 : paragraph.Pens.back() + PenAfter(*paragraph.Glyphs.back(), glyph));
     paragraph.Chars.push_back(c);
-    paragraph.Glyphs.push_back(&FCache.Find(c));
+    paragraph.Glyphs.push_back(&glyph);
   }
-  paragraph.Pens = PensOf(paragraph.Glyphs);
-  return paragraph;
 }
 
-std::vector<double> TTextLayouter::PensOf(const std::vector<const TGlyph*>& glyphs) const {
-  std::vector<double> pens(glyphs.size());
-  for (size_t i = 1; i < glyphs.size(); ++i) {
-    const TGlyph& previous = *glyphs[i - 1];
-    pens[i] = pens[i - 1] + previous.Advance + FRequest.Extra + FRasterizer.Kerning(previous.Index, glyphs[i]->Index);
-  }
-  return pens;
+// The step from one glyph's origin to the next one's.
+double TTextLayouter::PenAfter(const TGlyph& previous, const TGlyph& next) const {
+  return previous.Advance + FRequest.Extra + FRasterizer.Kerning(previous.Index, next.Index);
 }
 
-void TTextLayouter::AddLines(const TParagraph& paragraph, std::vector<TLine>& lines) {
+void TTextLayouter::AddLines() {
+  const TParagraph& paragraph = FParagraph;
   const double width = FRequest.Box.Right - FRequest.Box.Left;
   const bool pathEllipsis = (FRequest.Flags & FontPathEllipsis) != 0;
   const bool endEllipsis = (FRequest.Flags & FontEndEllipsis) != 0;
   auto add = [&](size_t begin, size_t end) {
     if (paragraph.Width(begin, end) <= width)
-      lines.push_back(LineOf(paragraph, begin, end));
+      AddLine(begin, end);
     else if (pathEllipsis)
-      lines.push_back(WithPathEllipsis(paragraph, begin, end));
+      AddLineWithPathEllipsis(begin, end);
     else if (endEllipsis)
-      lines.push_back(WithEndEllipsis(paragraph, begin, end));
+      AddLineWithEndEllipsis(begin, end);
     else
-      lines.push_back(LineOf(paragraph, begin, end));
+      AddLine(begin, end);
   };
   const size_t count = paragraph.Chars.size();
   if (!(FRequest.Flags & FontWordWrap)) return add(0, count);
@@ -156,25 +155,26 @@ void TTextLayouter::AddLines(const TParagraph& paragraph, std::vector<TLine>& li
   } while (begin < count);
 }
 
-TTextLayouter::TLine TTextLayouter::LineOf(const TParagraph& paragraph, size_t begin, size_t end) {
-  TLine line;
-  line.Glyphs.assign(paragraph.Glyphs.begin() + static_cast<ptrdiff_t>(begin),
-                     paragraph.Glyphs.begin() + static_cast<ptrdiff_t>(end));
-  line.Pens.reserve(end - begin);
-  for (size_t i = begin; i < end; ++i) line.Pens.push_back(paragraph.Pens[i] - paragraph.Pens[begin]);
-  line.Width = paragraph.Width(begin, end);
-  return line;
+void TTextLayouter::AddLine(size_t begin, size_t end) {
+  const TParagraph& paragraph = FParagraph;
+  FLines.push_back({FGlyphs.size(), end - begin, paragraph.Width(begin, end)});
+  for (size_t i = begin; i < end; ++i) {
+    FGlyphs.push_back(paragraph.Glyphs[i]);
+    FPens.push_back(paragraph.Pens[i] - paragraph.Pens[begin]);
+  }
 }
 
-TTextLayouter::TLine TTextLayouter::WithEndEllipsis(const TParagraph& paragraph, size_t begin, size_t end) {
+void TTextLayouter::AddLineWithEndEllipsis(size_t begin, size_t end) {
+  const TParagraph& paragraph = FParagraph;
   const double room = FRequest.Box.Right - FRequest.Box.Left - EllipsisWidth();
   size_t kept = end;
   while (kept > begin && paragraph.Width(begin, kept) + FRequest.Extra > room) --kept;
   while (kept > begin && paragraph.Chars[kept - 1] == U' ') --kept;
-  return Joined(paragraph, begin, kept, end, end);
+  AddJoinedLine(begin, kept, end, end);
 }
 
-TTextLayouter::TLine TTextLayouter::WithPathEllipsis(const TParagraph& paragraph, size_t begin, size_t end) {
+void TTextLayouter::AddLineWithPathEllipsis(size_t begin, size_t end) {
+  const TParagraph& paragraph = FParagraph;
   const double room = FRequest.Box.Right - FRequest.Box.Left - EllipsisWidth();
   size_t separator = end;
   for (size_t i = begin; i < end; ++i)
@@ -195,21 +195,20 @@ TTextLayouter::TLine TTextLayouter::WithPathEllipsis(const TParagraph& paragraph
     else
       ++tailBegin;
   }
-  return Joined(paragraph, begin, headEnd, tailBegin, end);
+  AddJoinedLine(begin, headEnd, tailBegin, end);
 }
 
-TTextLayouter::TLine TTextLayouter::Joined(const TParagraph& paragraph, size_t begin, size_t headEnd, size_t tailBegin,
-                                           size_t end) {
-  TLine line;
-  const auto glyphs = paragraph.Glyphs.begin();
-  line.Glyphs.assign(glyphs + static_cast<ptrdiff_t>(begin), glyphs + static_cast<ptrdiff_t>(headEnd));
-  const std::vector<const TGlyph*>& ellipsis = Ellipsis();
-  line.Glyphs.insert(line.Glyphs.end(), ellipsis.begin(), ellipsis.end());
-  line.Glyphs.insert(line.Glyphs.end(), glyphs + static_cast<ptrdiff_t>(tailBegin),
-                     glyphs + static_cast<ptrdiff_t>(end));
-  line.Pens = PensOf(line.Glyphs);
-  line.Width = WidthOf(line.Glyphs, line.Pens);
-  return line;
+void TTextLayouter::AddJoinedLine(size_t begin, size_t headEnd, size_t tailBegin, size_t end) {
+  const TParagraph& paragraph = FParagraph;
+  const size_t first = FGlyphs.size();
+  auto append = [&](const TGlyph* glyph) {
+    FPens.push_back(FGlyphs.size() == first ? 0 : FPens.back() + PenAfter(*FGlyphs.back(), *glyph));
+    FGlyphs.push_back(glyph);
+  };
+  for (size_t i = begin; i < headEnd; ++i) append(paragraph.Glyphs[i]);
+  for (const TGlyph* glyph : Ellipsis()) append(glyph);
+  for (size_t i = tailBegin; i < end; ++i) append(paragraph.Glyphs[i]);
+  FLines.push_back({first, FGlyphs.size() - first, FPens.back() + FGlyphs.back()->Advance});
 }
 
 const std::vector<const TGlyph*>& TTextLayouter::Ellipsis() {
@@ -224,20 +223,23 @@ const std::vector<const TGlyph*>& TTextLayouter::Ellipsis() {
 
 double TTextLayouter::EllipsisWidth() {
   const std::vector<const TGlyph*>& ellipsis = Ellipsis();
-  return WidthOf(ellipsis, PensOf(ellipsis));
+  double pen = 0;
+  for (size_t i = 1; i < ellipsis.size(); ++i) pen += PenAfter(*ellipsis[i - 1], *ellipsis[i]);
+  return pen + ellipsis.back()->Advance;
 }
 
-void TTextLayouter::Place(const std::vector<TLine>& lines, TTextLayout& layout) const {
+void TTextLayouter::Place() {
   const TFaceMetrics& metrics = FRasterizer.Metrics();
   const TBox& box = FRequest.Box;
   const uint32_t flags = FRequest.Flags;
   const double lineHeight = metrics.LineHeight();
   const double pitch = lineHeight * FRequest.YSpacing;
-  const double height = static_cast<double>(lines.size() - 1) * pitch + lineHeight;
+  const size_t lineCount = FLines.size();
+  const double height = static_cast<double>(lineCount - 1) * pitch + lineHeight;
   const double middle = (box.Top + box.Bottom) / 2;
   // From the text's top to the middle of the span from the first line's `letterHeight` to the last baseline.
   auto centredSpan = [&](double letterHeight) {
-    return (2 * metrics.Ascender - letterHeight + static_cast<double>(lines.size() - 1) * pitch) / 2;
+    return (2 * metrics.Ascender - letterHeight + static_cast<double>(lineCount - 1) * pitch) / 2;
   };
 
   double top = box.Top;
@@ -255,23 +257,28 @@ void TTextLayouter::Place(const std::vector<TLine>& lines, TTextLayout& layout) 
       break;
   }
 
-  std::vector<int64_t> baselines(lines.size());
+  const bool keepInside = (flags & FontKeepInside) != 0;
+  FBaselines.resize(lineCount);
   TExtent rows;
   rows.Add(0, static_cast<int64_t>(std::ceil(height)));
-  for (size_t i = 0; i < lines.size(); ++i) {
-    baselines[i] = std::llround(metrics.Ascender + static_cast<double>(i) * pitch);
-    for (const TGlyph* glyph : lines[i].Glyphs) AddRows(rows, *glyph, baselines[i]);
+  for (size_t i = 0; i < lineCount; ++i) {
+    FBaselines[i] = std::llround(metrics.Ascender + static_cast<double>(i) * pitch);
+    if (!keepInside) continue;
+    const TLine& line = FLines[i];
+    for (size_t g = line.First; g < line.First + line.Count; ++g) AddRows(rows, *FGlyphs[g], FBaselines[i]);
   }
   auto blockTop = std::llround(top);
-  const bool keepInside = (flags & FontKeepInside) != 0;
   if (keepInside) blockTop = KeptInside(blockTop, rows.Low, rows.High, box.Top, box.Bottom);
 
-  layout.Lines = static_cast<int32_t>(lines.size());
+  TTextLayout& layout = FLayout;
+  layout.Glyphs.clear();
+  layout.Lines = static_cast<int32_t>(lineCount);
   layout.LayoutBox = {std::numeric_limits<double>::max(), static_cast<double>(blockTop),
                       std::numeric_limits<double>::lowest(), static_cast<double>(blockTop) + height};
   TExtent inkColumns, inkRows;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const TLine& line = lines[i];
+  for (size_t i = 0; i < lineCount; ++i) {
+    const TLine& line = FLines[i];
+    const size_t last = line.First + line.Count;
     double start = box.Left;
     if ((flags & FontAlignHorizontal) == FontAlignRight) start = box.Right - line.Width;
     if ((flags & FontAlignHorizontal) == FontAlignHCenter) start = box.Left + (box.Right - box.Left - line.Width) / 2;
@@ -279,16 +286,16 @@ void TTextLayouter::Place(const std::vector<TLine>& lines, TTextLayout& layout) 
     if (keepInside) {
       TExtent columns;
       columns.Add(0, static_cast<int64_t>(std::ceil(line.Width)));
-      for (size_t g = 0; g < line.Glyphs.size(); ++g) AddColumns(columns, *line.Glyphs[g], std::llround(line.Pens[g]));
+      for (size_t g = line.First; g < last; ++g) AddColumns(columns, *FGlyphs[g], std::llround(FPens[g]));
       lineStart = KeptInside(lineStart, columns.Low, columns.High, box.Left, box.Right);
     }
     layout.LayoutBox.Left = std::min(layout.LayoutBox.Left, static_cast<double>(lineStart));
     layout.LayoutBox.Right = std::max(layout.LayoutBox.Right, static_cast<double>(lineStart) + line.Width);
-    const int64_t y = blockTop + baselines[i];
-    for (size_t g = 0; g < line.Glyphs.size(); ++g) {
-      const TGlyph& glyph = *line.Glyphs[g];
+    const int64_t y = blockTop + FBaselines[i];
+    for (size_t g = line.First; g < last; ++g) {
+      const TGlyph& glyph = *FGlyphs[g];
       if (!glyph.Drawable()) continue;
-      const int64_t x = lineStart + std::llround(line.Pens[g]);
+      const int64_t x = lineStart + std::llround(FPens[g]);
       layout.Glyphs.push_back({&glyph, x, y});
       AddColumns(inkColumns, glyph, x);
       AddRows(inkRows, glyph, y);

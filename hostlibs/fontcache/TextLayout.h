@@ -37,21 +37,25 @@ struct TTextLayout {
   int32_t Lines = 0;
 };
 
-// At most FontTextMaxLength code units of a zero-terminated UTF-16 text, as code points; null is empty.
-std::u32string DecodeText(const char16_t* text);
+// At most FontTextMaxLength code units of a zero-terminated UTF-16 text, as code points, into `decoded`;
+// null is empty.
+void DecodeText(const char16_t* text, std::u32string& decoded);
 
 // Breaks a text into lines, shortens lines with an ellipsis and places them in the box by the layout flags
-// (FontCache.h has their meanings). Glyph references point into the cache.
+// (FontCache.h has their meanings). Glyph references point into the cache. The buffers stay from one text
+// to the next, so that a warm cache lays out without allocating.
 class TTextLayouter {
  public:
   TTextLayouter(TGlyphCache& cache, const TGlyphRasterizer& rasterizer);
 
-  TTextLayout LayOut(std::u32string_view text, const TLayoutRequest& request);
+  // Valid until the next call.
+  const TTextLayout& LayOut(std::u32string_view text, const TLayoutRequest& request);
 
  private:
+  // A run of FGlyphs and FPens.
   struct TLine {
-    std::vector<const TGlyph*> Glyphs;
-    std::vector<double> Pens;  // each glyph's origin from the line's start
+    size_t First = 0;
+    size_t Count = 0;
     double Width = 0;
   };
   struct TParagraph {
@@ -61,19 +65,25 @@ class TTextLayouter {
     double Width(size_t begin, size_t end) const;
   };
 
-  TParagraph Shape(std::u32string_view text);
-  void AddLines(const TParagraph& paragraph, std::vector<TLine>& lines);
-  TLine LineOf(const TParagraph& paragraph, size_t begin, size_t end);
-  TLine WithEndEllipsis(const TParagraph& paragraph, size_t begin, size_t end);
-  TLine WithPathEllipsis(const TParagraph& paragraph, size_t begin, size_t end);
-  TLine Joined(const TParagraph& paragraph, size_t begin, size_t headEnd, size_t tailBegin, size_t end);
-  std::vector<double> PensOf(const std::vector<const TGlyph*>& glyphs) const;
+  void Shape(std::u32string_view text);
+  void AddLines();
+  void AddLine(size_t begin, size_t end);
+  void AddLineWithEndEllipsis(size_t begin, size_t end);
+  void AddLineWithPathEllipsis(size_t begin, size_t end);
+  void AddJoinedLine(size_t begin, size_t headEnd, size_t tailBegin, size_t end);
+  double PenAfter(const TGlyph& previous, const TGlyph& next) const;
   const std::vector<const TGlyph*>& Ellipsis();
   double EllipsisWidth();
-  void Place(const std::vector<TLine>& lines, TTextLayout& layout) const;
+  void Place();
 
   TGlyphCache& FCache;
   const TGlyphRasterizer& FRasterizer;
   TLayoutRequest FRequest;
   std::vector<const TGlyph*> FEllipsis;
+  TParagraph FParagraph;
+  std::vector<TLine> FLines;
+  std::vector<const TGlyph*> FGlyphs;
+  std::vector<double> FPens;  // each glyph's origin from its line's start
+  std::vector<int64_t> FBaselines;
+  TTextLayout FLayout;
 };
