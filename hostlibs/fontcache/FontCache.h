@@ -12,7 +12,8 @@
 // FontCache_AcquireFont(path, attributes) opens the font file (TrueType, OpenType or a collection, whose
 // first face is used) and gives a font object; the caller frees it with its Release operation. A file that
 // cannot be read or is not a font gives a font object all the same: it draws nothing and measures every
-// character as empty, on lines of the requested height. Only a failed allocation answers null.
+// character as empty, on lines of the requested height. Only a failed allocation answers null. A file is
+// read once: font objects of the same path share its bytes until FontCache_CleanUp lets go of them.
 //
 // Attributes, each limited to a workable range (a value that is not a number takes the default):
 // - Height: the em size in pixels, 1..1000 (default 16).

@@ -18,9 +18,13 @@ constexpr int32_t MaxAlpha = 1024;
 
 double Coordinate(double value) { return std::isnan(value) ? 0 : std::clamp(value, -CoordinateLimit, CoordinateLimit); }
 
+// The spacings lie unaligned in the packed record: they are read into locals before anything takes their
+// address.
 double ExtraSpacing(const TFontTextRecord& record) {
-  double extra = std::isnan(record.XSpacing) ? 0 : std::clamp(record.XSpacing, -SpacingLimit, SpacingLimit);
-  if (record.MaxXSpacing >= 0) extra = std::clamp(extra, -record.MaxXSpacing, record.MaxXSpacing);
+  const double spacing = record.XSpacing;
+  const double limit = record.MaxXSpacing;
+  double extra = std::isnan(spacing) ? 0 : std::clamp(spacing, -SpacingLimit, SpacingLimit);
+  if (limit >= 0) extra = std::clamp(extra, -limit, limit);
   return extra;
 }
 
