@@ -47,6 +47,8 @@
 //   Other values act as Default.
 // - FontFlags: reserved, no bit has a meaning yet.
 // A glyph is rasterised once per font object (the attributes fix its size) and kept: later texts reuse it.
+// Characters the face lacks share its "missing" glyph. A font object keeps at most FontGlyphBudget bytes of
+// glyph coverage; glyphs beyond it are made again for each text that needs them.
 //
 // Texts (the Text operation, through TFontTextRecord)
 // ---------------------------------------------------
@@ -173,6 +175,7 @@ constexpr uint32_t FontMeasureInk = 0x200000;
 constexpr uint32_t FontKeepInside = 0x2000000;
 
 constexpr size_t FontTextMaxLength = 1 << 20;
+constexpr uint64_t FontGlyphBudget = uint64_t{32} << 20;
 
 // Singles, in pixels.
 struct TFontMetrics {

@@ -72,6 +72,7 @@ TTextLayouter::TTextLayouter(TGlyphCache& cache, const TGlyphRasterizer& rasteri
 
 const TTextLayout& TTextLayouter::LayOut(std::u32string_view text, const TLayoutRequest& request) {
   FRequest = request;
+  FCache.BeginText();
   FEllipsis.clear();
   FLines.clear();
   FGlyphs.clear();

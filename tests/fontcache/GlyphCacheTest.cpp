@@ -70,6 +70,32 @@ TEST(GlyphCache, CleanUpEmptiesTheCachesAndTheGlyphsComeBackTheSame) {
   EXPECT_TRUE(first == second);
 }
 
+TEST(GlyphCache, CharactersTheFaceLacksShareItsMissingGlyph) {
+  TFont font(OpenSansRegular);
+  TBitmap bitmap(120, 30);
+  const TLookups lookups = LookupsOf(font, bitmap, {u"\uE000\uE001\uE002\uE003", {0, 0, 120, 30}});
+  EXPECT_EQ(lookups.Misses, 1u);
+  EXPECT_EQ(lookups.Hits, 3u);
+  EXPECT_GT(bitmap.ChangedCount(), 0u) << "the missing glyph shows";
+}
+
+// 26 capitals at 1000 pixels, stretched four times, need more than the budget (about 40 MB).
+TEST(GlyphCache, HugeGlyphsBeyondTheBudgetAreMadeForEachTextAndNotKept) {
+  TFontAttributes attributes = Attributes(1000);
+  attributes.Aspect = 4;
+  TFont font(OpenSansRegular, attributes);
+  const TFontCacheStats before = Stats();
+  TBitmap first(200, 1000), second(200, 1000);
+  const TDraw letters{u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {-30000, -300, 200, 1000}, FontAlignRight};
+  DrawText(font, first, letters);
+  const TFontCacheStats after = Stats();
+  EXPECT_LE(after.GlyphBytes - before.GlyphBytes, FontGlyphBudget);
+  EXPECT_LT(after.GlyphsCached - before.GlyphsCached, 26u);
+  EXPECT_GT(LookupsOf(font, second, letters).Misses, 0u);
+  EXPECT_TRUE(first == second);
+  EXPECT_GT(first.ChangedCount(), 0u);
+}
+
 TEST(GlyphCache, AFontFileIsReadOnceAndLetGoByCleanUpWhenUnused) {
   Library().CleanUp();
   const uint32_t before = Stats().FontFiles;
