@@ -20,5 +20,8 @@ struct TPaint {
 };
 
 // Composites the coverage, its origin at (x, y), over the target, source over destination; every pixel
-// outside the target is left alone.
+// outside the target is left alone. Four pixels at a time where the processor allows.
 void BlendCoverage(const TPixelTarget& target, const TCoverage& coverage, int64_t x, int64_t y, const TPaint& paint);
+// The same, one pixel at a time: the reference the faster one matches byte for byte.
+void BlendCoverageScalar(const TPixelTarget& target, const TCoverage& coverage, int64_t x, int64_t y,
+                         const TPaint& paint);
