@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "FontCacheTestBench.h"
 
 namespace fonttest {
@@ -94,6 +97,28 @@ TEST(GlyphCache, HugeGlyphsBeyondTheBudgetAreMadeForEachTextAndNotKept) {
   EXPECT_GT(LookupsOf(font, second, letters).Misses, 0u);
   EXPECT_TRUE(first == second);
   EXPECT_GT(first.ChangedCount(), 0u);
+}
+
+// Two threads fill and read one font's cache at once (with CleanUp emptying it meanwhile) and still draw
+// what one thread alone draws.
+TEST(GlyphCache, OneFontServesSeveralThreadsAtOnce) {
+  TFont font(OpenSansRegular);
+  TBitmap alone(120, 30);
+  DrawText(font, alone, Caption);
+  Library().CleanUp();
+  std::vector<TBitmap> pictures(4, TBitmap(120, 30));
+  std::vector<std::thread> threads;
+  for (TBitmap& picture : pictures)
+    threads.emplace_back([&] {
+      for (int round = 0; round < 50; ++round) {
+        TBitmap scratch(120, 30);
+        DrawText(font, scratch, Caption);
+        if (round == 25) Library().CleanUp();
+      }
+      DrawText(font, picture, Caption);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const TBitmap& picture : pictures) EXPECT_TRUE(picture == alone);
 }
 
 TEST(GlyphCache, AFontFileIsReadOnceAndLetGoByCleanUpWhenUnused) {
