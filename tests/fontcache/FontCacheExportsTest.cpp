@@ -87,7 +87,7 @@ TEST(FontCacheExports, WithoutAttributesAFontTakesTheDefaults) {
 TEST(FontCacheExports, AMissingFontFileGivesAFontThatDrawsNothing) {
   TFont font("/nonexistent/folder/NoSuchFont.ttf");
   TBitmap bitmap(100, 40);
-  DrawText(font, bitmap, {u"Nothing", {0, 0, 100, 40}});
+  RenderText(font, bitmap, {u"Nothing", {0, 0, 100, 40}});
   EXPECT_EQ(bitmap.ChangedCount(), 0u);
   const TBox box = Measure(font, {u"Nothing", {0, 0, 100, 40}, FontMeasureLayout | FontMeasureOnly});
   EXPECT_EQ(box.Right - box.Left, 0) << "its characters take no room";

@@ -130,7 +130,7 @@ TFontTextRecord DrawClipped(const TFont& font, TBitmap& bitmap, const TDraw& dra
   return Call(font, record);
 }
 
-TFontTextRecord DrawText(const TFont& font, TBitmap& bitmap, const TDraw& draw) {
+TFontTextRecord RenderText(const TFont& font, TBitmap& bitmap, const TDraw& draw) {
   return DrawClipped(font, bitmap, draw, 0, 0, bitmap.Width, bitmap.Height);
 }
 

@@ -90,7 +90,7 @@ struct TDraw {
 
 // Calls the font object's text operation; the record's pixels are the bitmap's from (clipX, clipY), of the
 // clip's size (the whole bitmap unless given). Returns the record as it came back.
-TFontTextRecord DrawText(const TFont& font, TBitmap& bitmap, const TDraw& draw);
+TFontTextRecord RenderText(const TFont& font, TBitmap& bitmap, const TDraw& draw);
 TFontTextRecord DrawClipped(const TFont& font, TBitmap& bitmap, const TDraw& draw, int32_t clipX, int32_t clipY,
                             int32_t clipWidth, int32_t clipHeight);
 // Measures without pixels (the draw's flags must ask for a measuring mode); the box comes back.

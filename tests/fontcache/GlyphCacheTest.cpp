@@ -16,7 +16,7 @@ struct TLookups {
 // The lookups one draw makes.
 TLookups LookupsOf(const TFont& font, TBitmap& bitmap, const TDraw& draw) {
   const TFontCacheStats before = Stats();
-  DrawText(font, bitmap, draw);
+  RenderText(font, bitmap, draw);
   const TFontCacheStats after = Stats();
   return {after.GlyphHits - before.GlyphHits, after.GlyphMisses - before.GlyphMisses};
 }
@@ -55,7 +55,7 @@ TEST(GlyphCache, GlyphsAreCountedWithTheCoverageTheyKeep) {
   {
     TFont font(OpenSansRegular);
     TBitmap bitmap(120, 30);
-    DrawText(font, bitmap, Caption);
+    RenderText(font, bitmap, Caption);
     const TFontCacheStats during = Stats();
     EXPECT_EQ(during.GlyphsCached - before.GlyphsCached, 7u);
     EXPECT_GT(during.GlyphBytes, before.GlyphBytes);
@@ -90,7 +90,7 @@ TEST(GlyphCache, HugeGlyphsBeyondTheBudgetAreMadeForEachTextAndNotKept) {
   const TFontCacheStats before = Stats();
   TBitmap first(200, 1000), second(200, 1000);
   const TDraw letters{u"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {-30000, -300, 200, 1000}, FontAlignRight};
-  DrawText(font, first, letters);
+  RenderText(font, first, letters);
   const TFontCacheStats after = Stats();
   EXPECT_LE(after.GlyphBytes - before.GlyphBytes, FontGlyphBudget);
   EXPECT_LT(after.GlyphsCached - before.GlyphsCached, 26u);
@@ -104,7 +104,7 @@ TEST(GlyphCache, HugeGlyphsBeyondTheBudgetAreMadeForEachTextAndNotKept) {
 TEST(GlyphCache, OneFontServesSeveralThreadsAtOnce) {
   TFont font(OpenSansRegular);
   TBitmap alone(120, 30);
-  DrawText(font, alone, Caption);
+  RenderText(font, alone, Caption);
   Library().CleanUp();
   std::vector<TBitmap> pictures(4, TBitmap(120, 30));
   std::vector<std::thread> threads;
@@ -112,10 +112,10 @@ TEST(GlyphCache, OneFontServesSeveralThreadsAtOnce) {
     threads.emplace_back([&] {
       for (int round = 0; round < 50; ++round) {
         TBitmap scratch(120, 30);
-        DrawText(font, scratch, Caption);
+        RenderText(font, scratch, Caption);
         if (round == 25) Library().CleanUp();
       }
-      DrawText(font, picture, Caption);
+      RenderText(font, picture, Caption);
     });
   for (std::thread& thread : threads) thread.join();
   for (const TBitmap& picture : pictures) EXPECT_TRUE(picture == alone);

@@ -17,7 +17,7 @@ TFontAttributes Style(void (*change)(TFontAttributes&)) {
 TBitmap Picture(const TFontAttributes& attributes, uint32_t colour = 0xFFFFFFFF, int32_t alpha = 256) {
   TFont font(OpenSansRegular, attributes);
   TBitmap bitmap(160, 40);
-  DrawText(font, bitmap, {u"Hamburgefonts", {10, 8, 150, 36}, 0, colour, alpha});
+  RenderText(font, bitmap, {u"Hamburgefonts", {10, 8, 150, 36}, 0, colour, alpha});
   return bitmap;
 }
 
@@ -84,8 +84,8 @@ TEST(StyleAttributes, ItalicLeansTheTopToTheRight) {
   slanted.Italic = 1;
   TFont upright(OpenSansRegular, Attributes(32)), leaning(OpenSansRegular, slanted);
   TBitmap a(60, 50), b(60, 50);
-  DrawText(upright, a, {u"l", {20, 0, 60, 50}});
-  DrawText(leaning, b, {u"l", {20, 0, 60, 50}});
+  RenderText(upright, a, {u"l", {20, 0, 60, 50}});
+  RenderText(leaning, b, {u"l", {20, 0, 60, 50}});
   auto firstInkColumn = [](const TBitmap& bitmap, int32_t y) {
     for (int32_t x = 0; x < bitmap.Width; ++x)
       if (Alpha(bitmap.At(x, y)) > 128) return x;
@@ -144,7 +144,7 @@ class Paint : public testing::Test {
   TFont Font{LiberationSans, Attributes(64)};
   TBitmap Draw(uint32_t colour, int32_t alpha, uint32_t background = 0) {
     TBitmap bitmap(60, 80, background);
-    DrawText(Font, bitmap, {u"I", {10, 0, 60, 80}, 0, colour, alpha});
+    RenderText(Font, bitmap, {u"I", {10, 0, 60, 80}, 0, colour, alpha});
     return bitmap;
   }
   static uint32_t Middle(const TBitmap& bitmap) {
@@ -181,15 +181,15 @@ TEST_F(Paint, AlphaAbove256StrengthensTheEdgesAndLeavesSolidPixels) {
 TEST_F(Paint, NoOpacityDrawsNothingButStillMeasures) {
   for (int32_t alpha : {0, -5}) EXPECT_EQ(Draw(0xFFFFFFFF, alpha).ChangedCount(), 0u) << alpha;
   TBitmap bitmap(60, 80);
-  const TFontTextRecord record = DrawText(Font, bitmap, {u"I", {10, 0, 60, 80}, FontMeasureInk, 0xFFFFFFFF, 0});
+  const TFontTextRecord record = RenderText(Font, bitmap, {u"I", {10, 0, 60, 80}, FontMeasureInk, 0xFFFFFFFF, 0});
   EXPECT_EQ(bitmap.ChangedCount(), 0u);
   EXPECT_GT(record.Right, record.Left);
 }
 
 TEST_F(Paint, AMeasuringCallDrawsUnlessItMeasuresOnly) {
   TBitmap drawn(60, 80), measured(60, 80);
-  DrawText(Font, drawn, {u"I", {10, 0, 60, 80}, FontMeasureLayout});
-  DrawText(Font, measured, {u"I", {10, 0, 60, 80}, FontMeasureLayout | FontMeasureOnly});
+  RenderText(Font, drawn, {u"I", {10, 0, 60, 80}, FontMeasureLayout});
+  RenderText(Font, measured, {u"I", {10, 0, 60, 80}, FontMeasureLayout | FontMeasureOnly});
   EXPECT_GT(drawn.ChangedCount(), 0u);
   EXPECT_EQ(measured.ChangedCount(), 0u);
 }

@@ -17,7 +17,7 @@ class TextLayout : public testing::Test {
 
   TPixelBox Drawn(const std::u16string& text, uint32_t flags, TBox box) {
     TBitmap bitmap(200, 80);
-    DrawText(Font, bitmap, {text, box, flags});
+    RenderText(Font, bitmap, {text, box, flags});
     return bitmap.Changed();
   }
   TPixelBox Drawn(const std::u16string& text, uint32_t flags) { return Drawn(text, flags, Box); }
@@ -189,8 +189,8 @@ TEST_F(TextLayout, AnEndEllipsisKeepsTheStartAndFitsTheBox) {
   const TBox narrow{20, 10, 100, 40};
   EXPECT_GT(Drawn(text, 0, narrow).Right, narrow.Right + 10) << "too long for the box";
   TBitmap cut(200, 80), start(200, 80);
-  DrawText(Font, cut, {text, narrow, FontEndEllipsis});
-  DrawText(Font, start, {u"A rat", narrow});
+  RenderText(Font, cut, {text, narrow, FontEndEllipsis});
+  RenderText(Font, start, {u"A rat", narrow});
   EXPECT_LE(cut.Changed().Right, narrow.Right);
   EXPECT_EQ(Columns(cut, 0, 40), Columns(start, 0, 40));
 }
@@ -199,8 +199,8 @@ TEST_F(TextLayout, APathEllipsisKeepsTheFileNameAndFitsTheBox) {
   const std::u16string path = u"/usr/share/fonts/truetype/file.ttf";
   const TBox narrow{20, 10, 130, 40};
   TBitmap cut(200, 80), name(200, 80);
-  DrawText(Font, cut, {path, narrow, FontPathEllipsis | FontAlignRight});
-  DrawText(Font, name, {u"/file.ttf", narrow, FontAlignRight});
+  RenderText(Font, cut, {path, narrow, FontPathEllipsis | FontAlignRight});
+  RenderText(Font, name, {u"/file.ttf", narrow, FontAlignRight});
   const TPixelBox ink = cut.Changed();
   EXPECT_GE(ink.Left, narrow.Left);
   EXPECT_LE(ink.Right, narrow.Right + 1);
@@ -212,13 +212,13 @@ TEST_F(TextLayout, APathEllipsisKeepsTheFileNameAndFitsTheBox) {
 TEST_F(TextLayout, APathEllipsisWithoutSeparatorKeepsBothEnds) {
   const TBox narrow{20, 10, 100, 40};
   TBitmap cut(200, 80), start(200, 80);
-  DrawText(Font, cut, {u"Beginning and the end", narrow, FontPathEllipsis});
-  DrawText(Font, start, {u"Beg", narrow});
+  RenderText(Font, cut, {u"Beginning and the end", narrow, FontPathEllipsis});
+  RenderText(Font, start, {u"Beg", narrow});
   EXPECT_LE(cut.Changed().Right, narrow.Right + 1);
   EXPECT_EQ(Columns(cut, 0, 35), Columns(start, 0, 35));
   TBitmap end(200, 80), endOnly(200, 80);
-  DrawText(Font, end, {u"Beginning and the end", narrow, FontPathEllipsis | FontAlignRight});
-  DrawText(Font, endOnly, {u"end", narrow, FontAlignRight});
+  RenderText(Font, end, {u"Beginning and the end", narrow, FontPathEllipsis | FontAlignRight});
+  RenderText(Font, endOnly, {u"end", narrow, FontAlignRight});
   EXPECT_EQ(Columns(end, 80, 200), Columns(endOnly, 80, 200));
 }
 
@@ -236,8 +236,8 @@ TEST_F(TextLayout, KeepInsideMovesSlantedInkBackIntoTheBox) {
   TFont slanted(OpenSansRegular, attributes);
   const TBox box{20, 10, 120, 60};
   TBitmap loose(200, 80), kept(200, 80);
-  DrawText(slanted, loose, {u"lift", box, FontAlignRight});
-  DrawText(slanted, kept, {u"lift", box, FontAlignRight | FontKeepInside});
+  RenderText(slanted, loose, {u"lift", box, FontAlignRight});
+  RenderText(slanted, kept, {u"lift", box, FontAlignRight | FontKeepInside});
   EXPECT_GT(loose.Changed().Right, box.Right) << "the slant leans past the advance";
   EXPECT_LE(kept.Changed().Right, box.Right);
 }
