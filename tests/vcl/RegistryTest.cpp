@@ -9,11 +9,13 @@
 
 namespace {
 
-// Points the store at a file of the test's own for the test's duration.
+// Points the store at a file of the test's own for the test's duration (named after the test, since the
+// tests may run side by side in separate processes).
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FPath = (std::filesystem::path(::testing::TempDir()) / "registry-test.ini").string();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    FPath = (std::filesystem::path(::testing::TempDir()) / ("registry-" + name + ".ini")).string();
     setenv("CORVANE_REGISTRY", FPath.c_str(), 1);
   }
   void TearDown() override {

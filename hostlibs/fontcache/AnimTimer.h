@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "hostlibs/fontcache/FontCache.h"
+#include "platform/core/Timers.h"
+
+// The process's animation timer: its callbacks run on the platform's display-frame tick, on the GUI thread,
+// and are only ever touched there, so nothing is locked.
+class TSharedAnimTimer final : public TAnimTimer {
+ public:
+  static TSharedAnimTimer& Instance();
+  ~TSharedAnimTimer();
+  TSharedAnimTimer(const TSharedAnimTimer&) = delete;
+  TSharedAnimTimer& operator=(const TSharedAnimTimer&) = delete;
+
+  bool Add(void* object, TAnimCallback callback);
+  bool Remove(void* object, TAnimCallback callback);
+  int32_t RemoveObject(void* object);
+  int32_t ElapsedFrames() const { return FElapsedFrames; }
+  int32_t ElapsedMilliseconds() const { return FElapsedMilliseconds; }
+
+ private:
+  struct TEntry {
+    void* Object;
+    TAnimCallback Callback;
+    bool Live;
+  };
+
+  TSharedAnimTimer();
+  static void OnFrame(void* context, const Platform::TFrameTick& tick);
+  void Tick(const Platform::TFrameTick& tick);
+  void Listen();
+  void DropRemoved();
+
+  std::vector<TEntry> FEntries;  // in the order of adding; removed ones wait for the end of a tick
+  bool FTicking = false;
+  int32_t FElapsedFrames = 1;
+  int32_t FElapsedMilliseconds = 0;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "hostlibs/fontcache/Coverage.h"
+#include "hostlibs/fontcache/FontFile.h"
+#include "hostlibs/fontcache/FontStyle.h"
+
+struct FT_FaceRec_;
+
+// Vertical measures of a face at the font object's size, in pixels.
+struct TFaceMetrics {
+  double Ascender = 0;
+  double Descender = 0;  // below the baseline, positive
+  double CapHeight = 0;
+  double XHeight = 0;
+  double DigitAdvance = 0;
+  double MaxAdvance = 0;
+  double LineHeight() const { return Ascender + Descender; }
+};
+
+struct TRasterGlyph {
+  TCoverage Coverage;
+  double Advance = 0;
+};
+
+// One face of a font file at the size, stretch, weight, slant and hinting of a style. Without a usable face
+// (no file, not a font, a size the file cannot take) every glyph is empty and takes no room, and the metrics
+// are those of a typical face of the style's height. Not thread-safe: the font object serialises its use.
+class TGlyphRasterizer {
+ public:
+  TGlyphRasterizer(std::shared_ptr<const TFontFile> file, const TFontStyle& style);
+  ~TGlyphRasterizer();
+  TGlyphRasterizer(const TGlyphRasterizer&) = delete;
+  TGlyphRasterizer& operator=(const TGlyphRasterizer&) = delete;
+
+  // 0 for a character the face does not have (its "missing" glyph).
+  uint32_t GlyphIndex(char32_t codePoint) const;
+  bool HasGlyph(char32_t codePoint) const;
+  TRasterGlyph Rasterize(uint32_t glyphIndex);
+  // The pair adjustment the face's kerning table gives, in pixels; 0 without one. Remembered, as the table
+  // is searched and scaled on every lookup.
+  double Kerning(uint32_t leftIndex, uint32_t rightIndex) const;
+  const TFaceMetrics& Metrics() const { return FMetrics; }
+
+ private:
+  bool OpenFace();
+  void MeasureFace();
+  void MeasureWithoutFace();
+  int32_t LoadFlags() const;
+  bool FractionalAdvances() const;
+
+  double LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const;
+
+  struct TKerningSlot {
+    uint64_t Pair = ~uint64_t{0};
+    double Value = 0;
+  };
+
+  std::shared_ptr<const TFontFile> FFile;
+  TFontStyle FStyle;
+  FT_FaceRec_* FFace = nullptr;
+  TFaceMetrics FMetrics;
+  mutable std::vector<TKerningSlot> FKerning;  // direct-mapped by pair; empty without a kerning table
+};
