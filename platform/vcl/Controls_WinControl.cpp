@@ -221,7 +221,10 @@ void TWinControl::RemoveControl(TControl* control) {
     Perform(cmControlChange, reinterpret_cast<int64_t>(control), 0);
     if (dynamic_cast<TWinControl*>(control) == nullptr) control->InvalidateControl(control->Visible(), false);
   }
-  FControls.erase(std::find(FControls.begin(), FControls.end(), control));
+  // A handler of the notification may have taken it out already.
+  const auto place = std::find(FControls.begin(), FControls.end(), control);
+  if (place == FControls.end()) return;
+  FControls.erase(place);
   control->FParent = nullptr;
   if (IsDestroying()) return;
   Perform(cmControlListChange, reinterpret_cast<int64_t>(control), 0);

@@ -382,4 +382,19 @@ TEST_F(ControlTest, ShowHintFollowsTheParentUntilSetOnTheControl) {
   EXPECT_FALSE(own->ParentShowHint());
 }
 
+TEST_F(ControlTest, ZOrderOfWindowedChildrenMovesTheirWindows) {
+  auto* first = Make<TCustomControl>(Form.get(), Form.get(), u"First", {0, 0, 10, 10});
+  auto* second = Make<TCustomControl>(Form.get(), Form.get(), u"Second", {0, 0, 10, 10});
+  auto* third = Make<TCustomControl>(Form.get(), Form.get(), u"Third", {0, 0, 10, 10});
+  const TWindowHandle form = Form->Handle();
+  auto frontToBack = [&] { return Platform::WindowChildren(form); };
+  EXPECT_EQ(frontToBack(), (std::vector<TWindowHandle>{third->Handle(), second->Handle(), first->Handle()}));
+  first->BringToFront();
+  EXPECT_EQ(frontToBack(), (std::vector<TWindowHandle>{first->Handle(), third->Handle(), second->Handle()}));
+  EXPECT_EQ(Form->Controls(2), first);
+  third->SendToBack();
+  EXPECT_EQ(frontToBack(), (std::vector<TWindowHandle>{first->Handle(), second->Handle(), third->Handle()}));
+  EXPECT_EQ(Form->Controls(0), third);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,38 @@ TEST_F(FormResourcesTest, CompiledInResourcesAreFoundByName) {
   UnregisterFormResource(u"TTestForm");
   auto other = NewRootComponent<TTestForm>();
   EXPECT_FALSE(ReadComponentResource(*other, u"TTestForm"));
+}
+
+// Any damage to a resource ends in a read error or a complete tree, never in a crash or a leak.
+TEST_F(FormResourcesTest, DamagedResourcesFailCleanly) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(kForm);
+    for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
+      const size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          text.erase(at, 1 + random() % 8);
+          break;
+        default:
+          text.insert(at, 1, "'#$[]{}.=:+-0\n"[random() % 15]);
+          break;
+      }
+      if (text.empty()) text = "x";
+    }
+    auto form = NewRootComponent<TTestForm>();
+    try {
+      ReadComponentText(*form, u"Damaged", text);
+    } catch (const EReadError& e) {
+      EXPECT_EQ(form->ComponentCount(), 0) << round;
+      EXPECT_GE(e.Line(), 1);
+    }
+    form.reset();
+    ASSERT_EQ(LiveRanges, 0) << round;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,13 +10,13 @@
 
 namespace {
 
-// Points the store at a file of the test's own for the test's duration (named after the test, since the
-// tests may run side by side in separate processes).
+// Points the store at a file of the test's own for the test's duration. The name carries the process id:
+// test programs running side by side (ctest -j, other checkouts) must not write each other's file.
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    FPath = (std::filesystem::path(::testing::TempDir()) / ("registry-" + name + ".ini")).string();
+    const std::string name = "registry-test-" + std::to_string(getpid()) + ".ini";
+    FPath = (std::filesystem::path(::testing::TempDir()) / name).string();
     setenv("CORVANE_REGISTRY", FPath.c_str(), 1);
   }
   void TearDown() override {
