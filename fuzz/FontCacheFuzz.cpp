@@ -26,7 +26,7 @@ struct TLibrary {
 
 const TLibrary& Library() {
   static const TLibrary library = [] {
-    void* handle = dlopen(FONTCACHE_BIN_DIR "/RuvadUvezEdeza_x64.so", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(VANTOR_BIN_DIR "/RuvadUvezEdeza_x64.so", RTLD_NOW | RTLD_LOCAL);
     if (!handle) abort();
     return TLibrary{reinterpret_cast<TFontCacheAcquireFont>(dlsym(handle, "FontCache_AcquireFont")),
                     reinterpret_cast<TFontCacheCleanUp>(dlsym(handle, "FontCache_CleanUp"))};

@@ -14,7 +14,7 @@
 namespace {
 
 zorir::TPlugModule& Module() {
-  static zorir::TPlugModule module(std::string(ZORIR_BIN_DIR) + "/VantorPlug_x64.so");
+  static zorir::TPlugModule module(std::string(VANTOR_BIN_DIR) + "/VantorPlug_x64.so");
   return module;
 }
 
