@@ -23,7 +23,7 @@ test: build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 bench: build
-	@$(BUILD_DIR)/bin/render_bench
+	@for program in $(BUILD_DIR)/bin/*_bench; do $$program || exit 1; done
 	@bench/process_vs_sox.sh $(BUILD_DIR)/bin/zorir
 
 clean:
