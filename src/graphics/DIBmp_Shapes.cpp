@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/DspRows.h"
 #include "src/graphics/ShapeMath.h"
-#include "src/support/FloatRows.h"
 
 using namespace ShapeMath;
 
@@ -21,16 +20,93 @@ TCurves MakeCoverageCurves() {
   return curves;
 }
 
-// An edge at e: n = Round(e * 256 - 0.49999997), its pixel n shr 8 and its fraction n and 255.
+// An edge's pixel and its fraction (of 256).
 struct TEdge {
   int32_t Pixel;
   int32_t Fraction;
 };
 
-TEdge SplitEdge(float edge) {
-  const int32_t n = RoundToInt(edge * 256.0f - 0.49999997f);
-  return {n >> 8, n & 255};
+// The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n shr 8
+// and the fraction n and 255.
+std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
+  float scaled[4] = {rect.Left, rect.Top, rect.Right, rect.Bottom};
+  DspRows::MultiplyConstant(scaled, 256.0f, 4);
+  DspRows::SubtractConstant(scaled, 0.49999997f, 4);
+  int32_t n[4];
+  DspRows::ToInt32(scaled, n, 4, FloatRows::TRounding::NearestEven);
+  std::array<TEdge, 4> edges;
+  for (size_t i = 0; i < 4; ++i) edges[i] = {n[i] >> 8, n[i] & 255};
+  return edges;
 }
+
+// The rows a segment's distances are computed in, each as long as the longest row span.
+struct TSegmentRows {
+  float* FromFirst;  // x - X1
+  float* Along;      // the projection t
+  float* Fraction;
+  float* Work;
+  float* Result;  // the squared distances
+};
+
+// A segment from P1 to P2 and the squared distances of pixels from it: to the nearest point of the segment
+// where the pixel's projection t = (p - P1) . (P2 - P1) falls within 0 < t <= |P2 - P1|^2, else to the
+// nearer end point.
+class TSegment {
+ public:
+  TSegment(float x1, float y1, float x2, float y2)
+      : X1(x1), Y1(y1), X2(x2), Y2(y2), AX(x2 - x1), AY(y2 - y1), LengthSquared(AX * AX + AY * AY) {}
+
+  // Of `count` pixels of row y from column `first`, into rows.Result (returned).
+  const float* SquaredDistances(int32_t first, int32_t count, float y, const TSegmentRows& rows) const {
+    Offsets(rows.FromFirst, first, count, X1);
+    DspRows::MultiplyConstant(rows.FromFirst, AX, rows.Along, count);
+    DspRows::AddConstant(rows.Along, (y - Y1) * AY, count);
+    // Runs of pixels on the same side of the test, each through its own formula.
+    for (int32_t i = 0; i < count;) {
+      const bool projected = Projected(rows.Along[i]);
+      int32_t end = i + 1;
+      while (end < count && Projected(rows.Along[end]) == projected) ++end;
+      if (projected)
+        ToProjections(first + i, end - i, y, rows.Along + i, rows.Fraction + i, rows.Work + i, rows.Result + i);
+      else
+        ToNearerEnd(first + i, end - i, y, rows.FromFirst + i, rows.Work + i, rows.Result + i);
+      i = end;
+    }
+    return rows.Result;
+  }
+
+ private:
+  bool Projected(float t) const { return t > 0.0f && t <= LengthSquared; }
+
+  // |p - (P1 + (t / |P2 - P1|^2)(P2 - P1))|^2.
+  void ToProjections(int32_t first, int32_t count, float y, const float* along, float* fraction, float* work,
+                     float* result) const {
+    DspRows::DivideConstant(along, LengthSquared, fraction, count);
+    DspRows::MultiplyConstant(fraction, AX, work, count);
+    DspRows::AddConstant(work, X1, count);
+    DspRows::Slope(result, count, static_cast<float>(first), 1.0f);
+    DspRows::Subtract(work, result, count);
+    DspRows::Square(result, count);
+    DspRows::MultiplyConstant(fraction, AY, work, count);
+    DspRows::AddConstant(work, Y1, count);
+    DspRows::SubtractFromConstant(y, work, count);
+    DspRows::Square(work, count);
+    DspRows::Add(work, result, count);
+  }
+
+  // min(|p - P1|^2, |p - P2|^2).
+  void ToNearerEnd(int32_t first, int32_t count, float y, const float* fromFirst, float* work, float* result) const {
+    DspRows::Square(fromFirst, result, count);
+    DspRows::AddConstant(result, (y - Y1) * (y - Y1), count);
+    Offsets(work, first, count, X2);
+    DspRows::Square(work, count);
+    DspRows::AddConstant(work, (y - Y2) * (y - Y2), count);
+    DspRows::MinimumInto(work, result, count);
+  }
+
+  float X1, Y1, X2, Y2;
+  float AX, AY, LengthSquared;
+};
 
 }  // namespace
 
@@ -48,8 +124,7 @@ TRect TDIB::ShapeBox(float left, float top, float right, float bottom) const {
 // ---- FillRectF ----
 
 void TDIB::FillRectF(const TRectF& rect, uint32_t colour, int32_t alpha, int32_t curve) {
-  const TEdge left = SplitEdge(rect.Left), top = SplitEdge(rect.Top);
-  const TEdge right = SplitEdge(rect.Right), bottom = SplitEdge(rect.Bottom);
+  const auto [left, top, right, bottom] = SplitEdges(rect);
   const int32_t l = left.Pixel, t = top.Pixel, r = right.Pixel, b = bottom.Pixel;
   int32_t cL = 255 - left.Fraction, cT = 255 - top.Fraction, cR = right.Fraction, cB = bottom.Fraction;
   // Both edges in one column (or row): the pixel is covered by what lies between them.
@@ -114,32 +189,29 @@ void TDIB::LineF(float x1, float y1, float x2, float y2, float radius, uint32_t 
     span = 2.0f * halfWidth - 1.0f;
   }
 
-  const float ax = x2 - x1, ay = y2 - y1;
-  const float lengthSquared = ax * ax + ay * ay;
+  const TSegment segment(x1, y1, x2, y2);
   const float scale = opacity * 256.0f;
+  TScratch scratch(6 * static_cast<size_t>(box.Width()));
+  TSegmentRows rows{scratch.Floats(box.Width()), scratch.Floats(box.Width()), scratch.Floats(box.Width()),
+                    scratch.Floats(box.Width()), scratch.Floats(box.Width())};
+  int32_t* coverage = scratch.Ints(box.Width());
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float rowStart = start + static_cast<float>(y) * slope;
     const int32_t from = std::max(box.Left, RoundToInt(rowStart));
     const int32_t to = std::min(box.Right - 1, RoundToInt(rowStart + span));
-    const float py = static_cast<float>(y);
-    for (int32_t x = from; x <= to; ++x) {
-      const float px = static_cast<float>(x);
-      const float t = (px - x1) * ax + (py - y1) * ay;
-      float distanceSquared;
-      if (t > 0.0f && t <= lengthSquared) {
-        const float f = t / lengthSquared;
-        const float qx = px - (x1 + f * ax), qy = py - (y1 + f * ay);
-        distanceSquared = qx * qx + qy * qy;
-      } else {
-        const float d1 = (px - x1) * (px - x1) + (py - y1) * (py - y1);
-        const float d2 = (px - x2) * (px - x2) + (py - y2) * (py - y2);
-        distanceSquared = std::min(d1, d2);
-      }
-      const int32_t coverage = RoundToInt(std::min(scale, (radius - std::sqrt(distanceSquared)) * scale));
-      if (coverage >= 256)
-        SetPixel(x, y, colour);
-      else if (coverage > 0)
-        BlendPixel(x, y, colour, coverage);
+    if (to < from) continue;
+    const int32_t count = to - from + 1;
+    float* distance = rows.Work;
+    DspRows::Sqrt(segment.SquaredDistances(from, count, static_cast<float>(y), rows), distance, count);
+    DspRows::SubtractFromConstant(radius, distance, count);
+    DspRows::MultiplyConstant(distance, scale, count);
+    DspRows::ThresholdAbove(distance, scale, count);
+    DspRows::ToInt32(distance, coverage, count, FloatRows::TRounding::NearestEven);
+    for (int32_t i = 0; i < count; ++i) {
+      if (coverage[i] >= 256)
+        SetPixel(from + i, y, colour);
+      else if (coverage[i] > 0)
+        BlendPixel(from + i, y, colour, coverage[i]);
     }
   }
 }
@@ -156,16 +228,18 @@ void TDIB::RingF(float cx, float cy, float innerR, float outerR, uint32_t colour
     RingPerPixel(box, cx, cy, innerR, outerR, colour, opacity);
 }
 
-// Whole rows of coverage through the float row primitives, then one pixel at a time through BlendPixel.
+// Whole rows of coverage, truncated, then one pixel at a time through BlendPixel.
 void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour,
                         float opacity) {
-  using namespace FloatRows;
-  const int n = box.Width();
-  const std::vector<float> dxSquared = ColumnSquares(box, cx);
-  std::vector<float> scratch(2 * static_cast<size_t>(n));
-  float* outer = scratch.data();
-  float* inner = outer + n;
-  std::vector<int32_t> coverage(static_cast<size_t>(n));
+  using namespace DspRows;
+  const int32_t n = box.Width();
+  TScratch scratch(4 * static_cast<size_t>(n));
+  float* dxSquared = scratch.Floats(n);
+  float* outer = scratch.Floats(n);
+  float* inner = scratch.Floats(n);
+  int32_t* coverage = scratch.Ints(n);
+  Offsets(dxSquared, box.Left, n, cx);
+  Square(dxSquared, n);
   const bool ring = innerR > 1.0f;
   const float r = std::max(innerR - 1.0f, SmallestRadius);
   const float outerFactor = 0.5f / outerR, innerFactor = 0.5f / r;
@@ -173,27 +247,28 @@ void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, floa
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
     const float dySquared = dy * dy;
-    SubtractFromConstant(outerSquared - dySquared, dxSquared.data(), outer, n);
-    MultiplyConstant(outer, outerFactor, outer, n);
-    ThresholdAbove(outer, 1.0f, outer, n);
+    SubtractFromConstant(outerSquared - dySquared, dxSquared, outer, n);
+    MultiplyConstant(outer, outerFactor, n);
+    ThresholdAbove(outer, 1.0f, n);
     if (ring) {
-      AddConstant(dxSquared.data(), dySquared, inner, n);
-      SubtractConstant(inner, innerSquared, inner, n);
-      MultiplyConstant(inner, innerFactor, inner, n);
-      ThresholdAbove(inner, 1.0f, inner, n);
-      Multiply(outer, inner, outer, n);
+      AddConstant(dxSquared, dySquared, inner, n);
+      SubtractConstant(inner, innerSquared, n);
+      MultiplyConstant(inner, innerFactor, n);
+      ThresholdAbove(inner, 1.0f, n);
+      Multiply(inner, outer, n);
     }
-    ThresholdBelow(outer, 0.0f, outer, n);
-    MultiplyConstant(outer, opacity, outer, n);
-    MultiplyConstant(outer, 256.0f, outer, n);
-    ToInt32(outer, coverage.data(), n, TRounding::TowardZero, 0);
-    for (int32_t x = box.Left; x < box.Right; ++x)
-      BlendPixel(x, y, colour, coverage[static_cast<size_t>(x - box.Left)]);
+    ThresholdBelow(outer, 0.0f, n);
+    MultiplyConstant(outer, opacity, n);
+    MultiplyConstant(outer, 256.0f, n);
+    ToInt32(outer, coverage, n, FloatRows::TRounding::TowardZero);
+    for (int32_t i = 0; i < n; ++i) BlendPixel(box.Left + i, y, colour, coverage[i]);
   }
 }
 
 // Only the two anti-aliased edge bands of each row are evaluated; a disc's inside between them is a fill.
+// The bands' half-widths come from one square root over the box's rows.
 void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity) {
+  using namespace DspRows;
   const bool disc = innerR == 0.0f && !std::signbit(innerR);
   const float q = disc ? outerR - 1.0f : std::max(SmallestRadius, innerR - 1.0f);
   const float outerSquared = outerR * outerR, qSquared = q * q;
@@ -201,29 +276,64 @@ void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float o
   const float scale = opacity * 256.0f;
   const int32_t fillAlpha = RoundToInt(scale);
   const int32_t middle = std::min(box.Right, std::max(box.Left, RoundToInt(cx)));
-  for (int32_t y = box.Top; y < box.Bottom; ++y) {
-    const float dy = static_cast<float>(y) - cy;
-    const float dySquared = dy * dy;
-    const float o = std::sqrt(std::max(0.0f, outerSquared - dySquared)) + 0.5f;
-    const float i = std::sqrt(std::max(0.0f, qSquared - dySquared)) - 0.5f;
-    const auto band = [&](int32_t from, int32_t to) {
-      for (int32_t x = from; x < to; ++x) {
-        const float dx = static_cast<float>(x) - cx;
-        const float dxSquared = dx * dx;
-        float c;
-        if (disc) {
-          c = std::min(scale, (outerSquared - dySquared - dxSquared) * outerFactor * scale);
-        } else {
-          c = std::min(1.0f, (outerSquared - dySquared - dxSquared) * outerFactor) *
-              std::min(1.0f, (dxSquared + dySquared - qSquared) * innerFactor) * scale;
-        }
-        BlendPixel(x, y, colour, RoundToInt(std::max(0.0f, c)));
+  const int32_t width = box.Width(), height = box.Height();
+  TScratch scratch(4 * static_cast<size_t>(height) + 4 * static_cast<size_t>(width));
+  float* dySquared = scratch.Floats(height);
+  float* under = scratch.Floats(height);
+  float* outerHalf = scratch.Floats(height);
+  float* innerHalf = scratch.Floats(height);
+  float* dxSquared = scratch.Floats(width);
+  float* band = scratch.Floats(width);
+  float* inner = scratch.Floats(width);
+  int32_t* coverage = scratch.Ints(width);
+  Offsets(dySquared, box.Top, height, cy);
+  Square(dySquared, height);
+  Offsets(dxSquared, box.Left, width, cx);
+  Square(dxSquared, width);
+  const auto halfWidths = [&](float squared, float* half) {
+    SubtractFromConstant(squared, dySquared, under, height);
+    ThresholdBelow(under, 0.0f, height);
+    if (outerR >= 256.0f)
+      SqrtAccurate(under, half, height);
+    else
+      Sqrt(under, half, height);
+  };
+  halfWidths(outerSquared, outerHalf);
+  AddConstant(outerHalf, 0.5f, height);
+  halfWidths(qSquared, innerHalf);
+  SubtractConstant(innerHalf, 0.5f, height);
+
+  for (int32_t row = 0; row < height; ++row) {
+    const int32_t y = box.Top + row;
+    const float rowSquared = dySquared[row];
+    // Coverage of the columns [from, to), into BlendPixel.
+    const auto edgeBand = [&](int32_t from, int32_t to) {
+      if (to <= from) return;
+      const int32_t count = to - from;
+      const float* columns = dxSquared + (from - box.Left);
+      SubtractFromConstant(outerSquared - rowSquared, columns, band, count);
+      MultiplyConstant(band, outerFactor, count);
+      if (disc) {
+        MultiplyConstant(band, scale, count);
+        ThresholdAbove(band, scale, count);
+      } else {
+        ThresholdAbove(band, 1.0f, count);
+        AddConstant(columns, rowSquared, inner, count);
+        SubtractConstant(inner, qSquared, count);
+        MultiplyConstant(inner, innerFactor, count);
+        ThresholdAbove(inner, 1.0f, count);
+        Multiply(inner, band, count);
+        MultiplyConstant(band, scale, count);
       }
+      ThresholdBelow(band, 0.0f, count);
+      ToInt32(band, coverage, count, FloatRows::TRounding::NearestEven);
+      for (int32_t i = 0; i < count; ++i) BlendPixel(from + i, y, colour, coverage[i]);
     };
+    const float o = outerHalf[row], i = innerHalf[row];
     const int32_t leftEnd = std::min(middle, RoundToIntPlusOne(cx - i));
     const int32_t rightStart = std::max(middle, RoundToInt(cx + i));
-    band(std::max(box.Left, RoundToInt(cx - o)), leftEnd);
+    edgeBand(std::max(box.Left, RoundToInt(cx - o)), leftEnd);
     if (disc && leftEnd < rightStart) FillRect({leftEnd, y, rightStart, y + 1}, colour, fillAlpha);
-    band(rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
+    edgeBand(rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
-#include <vector>
 
 #include "platform/core/Geometry.h"
+#include "src/graphics/DspRows.h"
 
-// What the anti-aliased shapes share: single-precision constants and the rounding and per-column squares
-// their coverage rows are built from.
+// What the anti-aliased shapes share: single-precision constants, the rounding, the scratch block and the
+// column offsets their coverage rows are built from.
 namespace ShapeMath {
 
 constexpr float Pi = std::numbers::pi_v<float>;
@@ -30,14 +33,40 @@ inline int32_t RoundToInt(float value) {
 // The column or row after the rounded one: where a span ending at `value` stops.
 inline int32_t RoundToIntPlusOne(float value) { return Platform::SaturateToInt32(int64_t{RoundToInt(value)} + 1); }
 
-// (x - cx)^2 for every column of the box, once per shape.
-inline std::vector<float> ColumnSquares(const Platform::TRect& box, float cx) {
-  std::vector<float> squares(static_cast<size_t>(box.Width()));
-  for (int32_t x = box.Left; x < box.Right; ++x) {
-    const float dx = static_cast<float>(x) - cx;
-    squares[static_cast<size_t>(x - box.Left)] = dx * dx;
+// One block from the general allocator for a call's rows, handed out in pieces: float rows and the
+// integer coverage row. It is freed with the object, on every way out of the call.
+class TScratch {
+ public:
+  explicit TScratch(size_t values) : FBlock(std::make_unique_for_overwrite<Cell[]>(values)), FSize(values) {}
+
+  float* Floats(int32_t count) { return &Take(count)->Float; }
+  int32_t* Ints(int32_t count) { return &Take(count)->Int; }
+
+ private:
+  // A float or an integer: a row of cells is a row of either.
+  union Cell {
+    float Float;
+    int32_t Int;
+  };
+  static_assert(sizeof(Cell) == sizeof(float) && sizeof(Cell) == sizeof(int32_t));
+
+  Cell* Take(int32_t count) {
+    Cell* piece = FBlock.get() + FUsed;
+    FUsed += static_cast<size_t>(count);
+    assert(FUsed <= FSize);
+    return piece;
   }
-  return squares;
+
+  std::unique_ptr<Cell[]> FBlock;
+  size_t FSize;
+  size_t FUsed = 0;
+};
+
+// dst[i] = (first + i - centre) for `count` pixels from `first`: the offsets of a row's columns (or a
+// column's rows) from the centre, each as float(x) - centre.
+inline void Offsets(float* dst, int32_t first, int32_t count, float centre) {
+  DspRows::Slope(dst, count, static_cast<float>(first), 1.0f);
+  DspRows::SubtractConstant(dst, centre, count);
 }
 
 }  // namespace ShapeMath
