@@ -39,13 +39,19 @@ std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
   return edges;
 }
 
-// The rows a segment's distances are computed in, each as long as the longest row span.
+// The rows of a batch of a segment's pixels: their coordinates, what their rows contribute, and work.
 struct TSegmentRows {
-  float* FromFirst;  // x - X1
-  float* Along;      // the projection t
+  float* X;            // the column, then the squared distance from the projection
+  float* Y;            // the row, then its part of that distance
+  float* RowAlong;     // (y - Y1)(Y2 - Y1)
+  float* RowToFirst;   // (y - Y1)^2
+  float* RowToSecond;  // (y - Y2)^2
+  float* FromFirst;    // x - X1
+  float* Along;        // the projection t
   float* Fraction;
   float* Work;
-  float* Result;  // the squared distances
+  float* Distance;  // the squared distances
+  static constexpr size_t Count = 10;
 };
 
 // A segment from P1 to P2 and the squared distances of pixels from it: to the nearest point of the segment
@@ -56,53 +62,49 @@ class TSegment {
   TSegment(float x1, float y1, float x2, float y2)
       : X1(x1), Y1(y1), X2(x2), Y2(y2), AX(x2 - x1), AY(y2 - y1), LengthSquared(AX * AX + AY * AY) {}
 
-  // Of `count` pixels of row y from column `first`, into rows.Result (returned).
-  const float* SquaredDistances(int32_t first, int32_t count, float y, const TSegmentRows& rows) const {
-    Offsets(rows.FromFirst, first, count, X1);
-    DspRows::MultiplyConstant(rows.FromFirst, AX, rows.Along, count);
-    DspRows::AddConstant(rows.Along, (y - Y1) * AY, count);
-    // Runs of pixels on the same side of the test, each through its own formula.
-    for (int32_t i = 0; i < count;) {
-      const bool projected = Projected(rows.Along[i]);
-      int32_t end = i + 1;
-      while (end < count && Projected(rows.Along[end]) == projected) ++end;
-      if (projected)
-        ToProjections(first + i, end - i, y, rows.Along + i, rows.Fraction + i, rows.Work + i, rows.Result + i);
-      else
-        ToNearerEnd(first + i, end - i, y, rows.FromFirst + i, rows.Work + i, rows.Result + i);
-      i = end;
+  // Puts `count` pixels of row y from column `first` into the rows from number k on.
+  void Gather(const TSegmentRows& rows, int32_t k, int32_t first, int32_t count, float y) const {
+    const float along = (y - Y1) * AY, toFirst = (y - Y1) * (y - Y1), toSecond = (y - Y2) * (y - Y2);
+    for (int32_t i = 0; i < count; ++i) {
+      rows.X[k + i] = static_cast<float>(first + i);
+      rows.Y[k + i] = y;
+      rows.RowAlong[k + i] = along;
+      rows.RowToFirst[k + i] = toFirst;
+      rows.RowToSecond[k + i] = toSecond;
     }
-    return rows.Result;
+  }
+
+  // The squared distances of the first n pixels, into rows.Distance. Both formulas are computed for every
+  // pixel; the test picks one.
+  void SquaredDistances(const TSegmentRows& rows, int32_t n) const {
+    using namespace DspRows;
+    SubtractConstant(rows.X, X1, rows.FromFirst, n);
+    MultiplyConstant(rows.FromFirst, AX, rows.Along, n);
+    Add(rows.RowAlong, rows.Along, n);
+    // To the nearer end: min(|p - P1|^2, |p - P2|^2).
+    Square(rows.FromFirst, rows.Distance, n);
+    Add(rows.RowToFirst, rows.Distance, n);
+    SubtractConstant(rows.X, X2, rows.Work, n);
+    Square(rows.Work, n);
+    Add(rows.RowToSecond, rows.Work, n);
+    MinimumInto(rows.Work, rows.Distance, n);
+    // To the projection: |p - (P1 + (t / |P2 - P1|^2)(P2 - P1))|^2.
+    DivideConstant(rows.Along, LengthSquared, rows.Fraction, n);
+    MultiplyConstant(rows.Fraction, AX, rows.Work, n);
+    AddConstant(rows.Work, X1, n);
+    Subtract(rows.Work, rows.X, n);
+    Square(rows.X, n);
+    MultiplyConstant(rows.Fraction, AY, rows.Work, n);
+    AddConstant(rows.Work, Y1, n);
+    Subtract(rows.Work, rows.Y, n);
+    Square(rows.Y, n);
+    Add(rows.Y, rows.X, n);
+    for (int32_t k = 0; k < n; ++k)
+      if (Projected(rows.Along[k])) rows.Distance[k] = rows.X[k];
   }
 
  private:
   bool Projected(float t) const { return t > 0.0f && t <= LengthSquared; }
-
-  // |p - (P1 + (t / |P2 - P1|^2)(P2 - P1))|^2.
-  void ToProjections(int32_t first, int32_t count, float y, const float* along, float* fraction, float* work,
-                     float* result) const {
-    DspRows::DivideConstant(along, LengthSquared, fraction, count);
-    DspRows::MultiplyConstant(fraction, AX, work, count);
-    DspRows::AddConstant(work, X1, count);
-    DspRows::Slope(result, count, static_cast<float>(first), 1.0f);
-    DspRows::Subtract(work, result, count);
-    DspRows::Square(result, count);
-    DspRows::MultiplyConstant(fraction, AY, work, count);
-    DspRows::AddConstant(work, Y1, count);
-    DspRows::SubtractFromConstant(y, work, count);
-    DspRows::Square(work, count);
-    DspRows::Add(work, result, count);
-  }
-
-  // min(|p - P1|^2, |p - P2|^2).
-  void ToNearerEnd(int32_t first, int32_t count, float y, const float* fromFirst, float* work, float* result) const {
-    DspRows::Square(fromFirst, result, count);
-    DspRows::AddConstant(result, (y - Y1) * (y - Y1), count);
-    Offsets(work, first, count, X2);
-    DspRows::Square(work, count);
-    DspRows::AddConstant(work, (y - Y2) * (y - Y2), count);
-    DspRows::MinimumInto(work, result, count);
-  }
 
   float X1, Y1, X2, Y2;
   float AX, AY, LengthSquared;
@@ -191,29 +193,38 @@ void TDIB::LineF(float x1, float y1, float x2, float y2, float radius, uint32_t 
 
   const TSegment segment(x1, y1, x2, y2);
   const float scale = opacity * 256.0f;
-  TScratch scratch(6 * static_cast<size_t>(box.Width()));
-  TSegmentRows rows{scratch.Floats(box.Width()), scratch.Floats(box.Width()), scratch.Floats(box.Width()),
-                    scratch.Floats(box.Width()), scratch.Floats(box.Width())};
-  int32_t* coverage = scratch.Ints(box.Width());
+  const int32_t capacity = BatchCapacity(box);
+  TScratch scratch((TSegmentRows::Count + 1) * static_cast<size_t>(capacity) + 3 * static_cast<size_t>(box.Height()));
+  const auto row = [&] { return scratch.Floats(capacity); };
+  const TSegmentRows rows{row(), row(), row(), row(), row(), row(), row(), row(), row(), row()};
+  int32_t* coverage = scratch.Ints(capacity);
+  TSpanBatch batch(scratch, capacity, box.Height());
+  const auto flush = [&] {
+    const int32_t n = batch.Size();
+    segment.SquaredDistances(rows, n);
+    DspRows::Sqrt(rows.Distance, rows.Work, n);
+    DspRows::SubtractFromConstant(radius, rows.Work, n);
+    DspRows::MultiplyConstant(rows.Work, scale, n);
+    DspRows::ThresholdAbove(rows.Work, scale, n);
+    DspRows::ToInt32(rows.Work, coverage, n, FloatRows::TRounding::NearestEven);
+    batch.ForEachPixel([&](int32_t x, int32_t y, int32_t k) {
+      if (coverage[k] >= 256)
+        SetPixel(x, y, colour);
+      else if (coverage[k] > 0)
+        BlendPixel(x, y, colour, coverage[k]);
+    });
+    batch.Clear();
+  };
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float rowStart = start + static_cast<float>(y) * slope;
     const int32_t from = std::max(box.Left, RoundToInt(rowStart));
     const int32_t to = std::min(box.Right - 1, RoundToInt(rowStart + span));
     if (to < from) continue;
     const int32_t count = to - from + 1;
-    float* distance = rows.Work;
-    DspRows::Sqrt(segment.SquaredDistances(from, count, static_cast<float>(y), rows), distance, count);
-    DspRows::SubtractFromConstant(radius, distance, count);
-    DspRows::MultiplyConstant(distance, scale, count);
-    DspRows::ThresholdAbove(distance, scale, count);
-    DspRows::ToInt32(distance, coverage, count, FloatRows::TRounding::NearestEven);
-    for (int32_t i = 0; i < count; ++i) {
-      if (coverage[i] >= 256)
-        SetPixel(from + i, y, colour);
-      else if (coverage[i] > 0)
-        BlendPixel(from + i, y, colour, coverage[i]);
-    }
+    if (!batch.Fits(count)) flush();
+    segment.Gather(rows, batch.Add(y, from, count), from, count, static_cast<float>(y));
   }
+  flush();
 }
 
 // ---- RingF ----
@@ -265,8 +276,8 @@ void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, floa
   }
 }
 
-// Only the two anti-aliased edge bands of each row are evaluated; a disc's inside between them is a fill.
-// The bands' half-widths come from one square root over the box's rows.
+// Only the two anti-aliased edge bands of each row are evaluated, gathered over many rows; a disc's inside
+// between them is a fill. The bands' half-widths come from one square root over the box's rows.
 void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity) {
   using namespace DspRows;
   const bool disc = innerR == 0.0f && !std::signbit(innerR);
@@ -276,16 +287,20 @@ void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float o
   const float scale = opacity * 256.0f;
   const int32_t fillAlpha = RoundToInt(scale);
   const int32_t middle = std::min(box.Right, std::max(box.Left, RoundToInt(cx)));
-  const int32_t width = box.Width(), height = box.Height();
-  TScratch scratch(4 * static_cast<size_t>(height) + 4 * static_cast<size_t>(width));
+  const int32_t width = box.Width(), height = box.Height(), capacity = BatchCapacity(box);
+  TScratch scratch(4 * static_cast<size_t>(height) + static_cast<size_t>(width) + 4 * static_cast<size_t>(capacity) +
+                   6 * static_cast<size_t>(height));
   float* dySquared = scratch.Floats(height);
   float* under = scratch.Floats(height);
   float* outerHalf = scratch.Floats(height);
   float* innerHalf = scratch.Floats(height);
   float* dxSquared = scratch.Floats(width);
-  float* band = scratch.Floats(width);
-  float* inner = scratch.Floats(width);
-  int32_t* coverage = scratch.Ints(width);
+  // Per gathered pixel: OuterR^2 - dy^2 (then the coverage), dx^2 and dy^2 (then the inner edge's term).
+  float* outer = scratch.Floats(capacity);
+  float* columns = scratch.Floats(capacity);
+  float* inner = scratch.Floats(capacity);
+  int32_t* coverage = scratch.Ints(capacity);
+  TSpanBatch batch(scratch, capacity, 2 * height);
   Offsets(dySquared, box.Top, height, cy);
   Square(dySquared, height);
   Offsets(dxSquared, box.Left, width, cx);
@@ -303,37 +318,47 @@ void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float o
   halfWidths(qSquared, innerHalf);
   SubtractConstant(innerHalf, 0.5f, height);
 
+  const auto flush = [&] {
+    const int32_t n = batch.Size();
+    Subtract(columns, outer, n);
+    MultiplyConstant(outer, outerFactor, n);
+    if (disc) {
+      MultiplyConstant(outer, scale, n);
+      ThresholdAbove(outer, scale, n);
+    } else {
+      ThresholdAbove(outer, 1.0f, n);
+      Add(columns, inner, n);
+      SubtractConstant(inner, qSquared, n);
+      MultiplyConstant(inner, innerFactor, n);
+      ThresholdAbove(inner, 1.0f, n);
+      Multiply(inner, outer, n);
+      MultiplyConstant(outer, scale, n);
+    }
+    ThresholdBelow(outer, 0.0f, n);
+    ToInt32(outer, coverage, n, FloatRows::TRounding::NearestEven);
+    batch.ForEachPixel([&](int32_t x, int32_t y, int32_t k) { BlendPixel(x, y, colour, coverage[k]); });
+    batch.Clear();
+  };
+  const auto addBand = [&](int32_t row, int32_t from, int32_t to) {
+    if (to <= from) return;
+    const int32_t count = to - from;
+    if (!batch.Fits(count)) flush();
+    const int32_t first = batch.Add(box.Top + row, from, count);
+    const float* squares = dxSquared + (from - box.Left);
+    for (int32_t i = 0; i < count; ++i) {
+      outer[first + i] = outerSquared - dySquared[row];
+      columns[first + i] = squares[i];
+      inner[first + i] = dySquared[row];
+    }
+  };
   for (int32_t row = 0; row < height; ++row) {
     const int32_t y = box.Top + row;
-    const float rowSquared = dySquared[row];
-    // Coverage of the columns [from, to), into BlendPixel.
-    const auto edgeBand = [&](int32_t from, int32_t to) {
-      if (to <= from) return;
-      const int32_t count = to - from;
-      const float* columns = dxSquared + (from - box.Left);
-      SubtractFromConstant(outerSquared - rowSquared, columns, band, count);
-      MultiplyConstant(band, outerFactor, count);
-      if (disc) {
-        MultiplyConstant(band, scale, count);
-        ThresholdAbove(band, scale, count);
-      } else {
-        ThresholdAbove(band, 1.0f, count);
-        AddConstant(columns, rowSquared, inner, count);
-        SubtractConstant(inner, qSquared, count);
-        MultiplyConstant(inner, innerFactor, count);
-        ThresholdAbove(inner, 1.0f, count);
-        Multiply(inner, band, count);
-        MultiplyConstant(band, scale, count);
-      }
-      ThresholdBelow(band, 0.0f, count);
-      ToInt32(band, coverage, count, FloatRows::TRounding::NearestEven);
-      for (int32_t i = 0; i < count; ++i) BlendPixel(from + i, y, colour, coverage[i]);
-    };
     const float o = outerHalf[row], i = innerHalf[row];
     const int32_t leftEnd = std::min(middle, RoundToIntPlusOne(cx - i));
     const int32_t rightStart = std::max(middle, RoundToInt(cx + i));
-    edgeBand(std::max(box.Left, RoundToInt(cx - o)), leftEnd);
+    addBand(row, std::max(box.Left, RoundToInt(cx - o)), leftEnd);
     if (disc && leftEnd < rightStart) FillRect({leftEnd, y, rightStart, y + 1}, colour, fillAlpha);
-    edgeBand(rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
+    addBand(row, rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
+  flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -60,6 +61,49 @@ class TScratch {
   std::unique_ptr<Cell[]> FBlock;
   size_t FSize;
   size_t FUsed = 0;
+};
+
+// Pixels a batch of spans holds: a whole row, and all the edge pixels of a knob-sized shape.
+inline int32_t BatchCapacity(const Platform::TRect& box) { return std::max(box.Width(), 1024); }
+
+// The pixels of many row spans gathered into one run, so that a shape's pipeline takes a few calls per
+// batch instead of a few per span. Span pixels are numbered in the order they were added.
+class TSpanBatch {
+ public:
+  // Room for `capacity` pixels in at most `maxSpans` spans; a span is never longer than the capacity.
+  TSpanBatch(TScratch& scratch, int32_t capacity, int32_t maxSpans)
+      : FCapacity(capacity), FMaxSpans(maxSpans), FSpans(scratch.Ints(3 * maxSpans)) {}
+
+  int32_t Size() const { return FSize; }
+  bool Fits(int32_t count) const { return FSize + count <= FCapacity && FCount < FMaxSpans; }
+
+  // The first number of the span's pixels.
+  int32_t Add(int32_t y, int32_t from, int32_t count) {
+    int32_t* span = FSpans + 3 * FCount++;
+    span[0] = y;
+    span[1] = from;
+    span[2] = count;
+    const int32_t first = FSize;
+    FSize += count;
+    return first;
+  }
+
+  // write(x, y, k) for every pixel, k its number.
+  template <typename TWrite>
+  void ForEachPixel(TWrite write) const {
+    int32_t k = 0;
+    for (int32_t s = 0; s < FCount; ++s) {
+      const int32_t* span = FSpans + 3 * s;
+      for (int32_t i = 0; i < span[2]; ++i) write(span[1] + i, span[0], k++);
+    }
+  }
+
+  void Clear() { FSize = FCount = 0; }
+
+ private:
+  int32_t FCapacity, FMaxSpans;
+  int32_t* FSpans;
+  int32_t FSize = 0, FCount = 0;
 };
 
 // dst[i] = (first + i - centre) for `count` pixels from `first`: the offsets of a row's columns (or a
