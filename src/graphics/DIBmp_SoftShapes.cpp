@@ -17,28 +17,25 @@ bool AllBytesEqual(uint32_t colour) { return colour == (colour & 0xFF) * 0x01010
 class TDistances {
  public:
   TDistances(TScratch& scratch, const TRect& box, float cx)
-      : FOffsets(scratch.Floats(box.Width())),
-        FSquares(scratch.Floats(box.Width())),
-        FSums(scratch.Floats(box.Width())),
-        FDistances(scratch.Floats(box.Width())) {
-    Offsets(FOffsets, box.Left, box.Width(), cx);
-    Square(FOffsets, FSquares, box.Width());
+      : FWidth(box.Width()),
+        FSquares(scratch.Floats(FWidth)),
+        FSums(scratch.Floats(FWidth)),
+        FDistances(scratch.Floats(FWidth)) {
+    Offsets(FSquares, box.Left, FWidth, cx);
+    Square(FSquares, FWidth);
   }
   // The rows each of these takes from the scratch block.
-  static constexpr size_t Rows = 4;
+  static constexpr size_t Rows = 3;
 
-  // x - cx of the box's columns from `first` (counted from the box's left).
-  const float* ColumnOffsets(int32_t first) const { return FOffsets + first; }
-
-  // Of `count` columns from `first`, for a row whose dy^2 is `rowSquare`.
-  const float* Row(int32_t first, int32_t count, float rowSquare) {
-    AddConstant(FSquares + first, rowSquare, FSums, count);
-    Sqrt(FSums, FDistances, count);
+  // Of the box's columns, for a row whose dy^2 is `rowSquare`.
+  const float* Row(float rowSquare) {
+    AddConstant(FSquares, rowSquare, FSums, FWidth);
+    Sqrt(FSums, FDistances, FWidth);
     return FDistances;
   }
 
  private:
-  float* FOffsets;
+  int32_t FWidth;
   float* FSquares;
   float* FSums;
   float* FDistances;
@@ -58,28 +55,43 @@ struct TAngularRing {
   int32_t Lobes;
   uint32_t Flags;
   bool Ring;
-  // Rows of the span's length.
-  float *Angular, *Work, *Radial, *Ripple;
+  // Per gathered pixel: dx, dx^2 (then dx^2 + dy^2), dy^2, the slope factor k and the quadrant's angle;
+  // then work rows.
+  float *Dx, *Sum, *DySquared, *K, *Quadrant, *Distance, *Angular, *Work, *Radial, *Ripple;
 
-  static constexpr size_t Rows = 4;
+  static constexpr size_t Rows = 10;
 
-  // Coverage of `count` pixels with offsets dx and distances d on a row at dy from the centre, into
-  // `coverage`.
-  void Coverage(const float* dx, const float* d, float dy, int32_t count, int32_t* coverage) const {
-    AngularTerm(dx, dy, count);
-    ShapeAngular(count);
-    RadialShaping(d, count);
-    RadialCoverage(d, count);
-    Multiply(Angular, Radial, count);
-    ThresholdAbove(Radial, 256.0f, count);
-    ToInt32(Radial, coverage, count, FloatRows::TRounding::NearestEven);
+  // Puts `count` pixels of the row at dy from the centre into the rows from number k on; dx and dxSquared
+  // are those of the span's first column.
+  void Gather(int32_t k, int32_t count, const float* dx, const float* dxSquared, float dy) const {
+    const float rowSquare = dy * dy, slope = std::fabs(dy) < 1.0f / 65536.0f ? 65536.0f : 1.0f / dy;
+    const float quadrant = dy >= 0.0f ? Pi / 2.0f : 3.0f * Pi / 2.0f;
+    for (int32_t i = 0; i < count; ++i) {
+      Dx[k + i] = dx[i];
+      Sum[k + i] = dxSquared[i];
+      DySquared[k + i] = rowSquare;
+      K[k + i] = slope;
+      Quadrant[k + i] = quadrant;
+    }
+  }
+
+  // Coverage of the first n pixels, into `coverage`.
+  void Coverage(int32_t n, int32_t* coverage) const {
+    Add(DySquared, Sum, n);
+    Sqrt(Sum, Distance, n);
+    AngularTerm(n);
+    ShapeAngular(n);
+    RadialShaping(Distance, n);
+    RadialCoverage(Distance, n);
+    Multiply(Angular, Radial, n);
+    ThresholdAbove(Radial, 256.0f, n);
+    ToInt32(Radial, coverage, n, FloatRows::TRounding::NearestEven);
   }
 
  private:
   // Radial is free until RadialCoverage.
-  void AngularTerm(const float* dx, float dy, int32_t count) const {
-    const float k = std::fabs(dy) < 1.0f / 65536.0f ? 65536.0f : 1.0f / dy;
-    MultiplyConstant(dx, k, Radial, count);
+  void AngularTerm(int32_t count) const {
+    Multiply(Dx, K, Radial, count);
     if (Flags & 32) {
       Square(Radial, count);
       Atan(Radial, Angular, count);
@@ -87,7 +99,7 @@ struct TAngularRing {
       return;
     }
     Atan(Radial, Work, count);
-    AddConstant(Work, dy >= 0.0f ? Pi / 2.0f : 3.0f * Pi / 2.0f, count);
+    Add(Quadrant, Work, count);
     AddConstant(Work, Angle, count);
     MultiplyConstant(Work, static_cast<float>(Lobes), count);
     DivideConstant(Work, TwoPi, count);
@@ -158,9 +170,14 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
                         uint32_t flags, float angle, float rippleFreq, float rippleDepth, float bias) {
   const TRect box = ShapeBox(cx - outerR, cy - outerR, cx + outerR, cy + outerR);
   if (Platform::IsRectEmpty(box)) return;
-  const int32_t n = box.Width();
-  TScratch scratch((TDistances::Rows + TAngularRing::Rows + 1) * static_cast<size_t>(n));
-  TDistances distances(scratch, box, cx);
+  const int32_t n = box.Width(), capacity = BatchCapacity(box);
+  TScratch scratch(2 * static_cast<size_t>(n) + (TAngularRing::Rows + 1) * static_cast<size_t>(capacity) +
+                   6 * static_cast<size_t>(box.Height()));
+  float* dx = scratch.Floats(n);
+  float* dxSquared = scratch.Floats(n);
+  Offsets(dx, box.Left, n, cx);
+  Square(dx, dxSquared, n);
+  const auto row = [&] { return scratch.Floats(capacity); };
   const TAngularRing shape{innerR,
                            outerR,
                            opacity * 256.0f,
@@ -171,16 +188,33 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
                            lobes,
                            flags,
                            innerR > 0.0f,
-                           scratch.Floats(n),
-                           scratch.Floats(n),
-                           scratch.Floats(n),
-                           scratch.Floats(n)};
-  int32_t* coverage = scratch.Ints(n);
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row(),
+                           row()};
+  int32_t* coverage = scratch.Ints(capacity);
+  TSpanBatch batch(scratch, capacity, 2 * box.Height());
   const int32_t middle = std::min(box.Right, std::max(box.Left, RoundToInt(cx)));
   const bool addBrightness = FPixelMode == 1 && AllBytesEqual(colour);
   const float outerSquared = outerR * outerR;
   const float q = std::max(SmallestRadius, innerR - 1.0f);
 
+  const auto flush = [&] {
+    shape.Coverage(batch.Size(), coverage);
+    batch.ForEachPixel([&](int32_t x, int32_t y, int32_t k) {
+      if (addBrightness)
+        AddToPixel(x, y, coverage[k]);
+      else
+        BlendPixel(x, y, colour, coverage[k]);
+    });
+    batch.Clear();
+  };
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
     const float dySquared = dy * dy;
@@ -188,13 +222,8 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
     const auto span = [&](int32_t from, int32_t to) {
       if (to <= from) return;
       const int32_t count = to - from, first = from - box.Left;
-      shape.Coverage(distances.ColumnOffsets(first), distances.Row(first, count, dySquared), dy, count, coverage);
-      for (int32_t i = 0; i < count; ++i) {
-        if (addBrightness)
-          AddToPixel(from + i, y, coverage[i]);
-        else
-          BlendPixel(from + i, y, colour, coverage[i]);
-      }
+      if (!batch.Fits(count)) flush();
+      shape.Gather(batch.Add(y, from, count), count, dx + first, dxSquared + first, dy);
     };
     const float o = std::sqrt(outerSquared - dySquared) + 0.5f;
     if (!shape.Ring) {
@@ -205,6 +234,7 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
     span(std::max(box.Left, RoundToInt(cx - o)), std::min(middle, RoundToIntPlusOne(cx - i)));
     span(std::max(middle, RoundToInt(cx + i)), std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
+  flush();
 }
 
 void TDIB::GlowRingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity, float falloff) {
@@ -222,7 +252,7 @@ void TDIB::GlowRingF(float cx, float cy, float innerR, float outerR, uint32_t co
   int32_t* coverage = scratch.Ints(n);
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
-    const float* d = distances.Row(0, n, dy * dy);
+    const float* d = distances.Row(dy * dy);
     SubtractConstant(d, innerR, edge, n);
     AddConstant(edge, 1.0f, n);
     ThresholdAbove(edge, 1.0f, n);
@@ -255,7 +285,7 @@ void TDIB::VignetteF(float cx, float cy, float innerR, float outerR, uint32_t co
   int32_t* coverage = scratch.Ints(n);
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
-    const float* d = distances.Row(0, n, dy * dy);
+    const float* d = distances.Row(dy * dy);
     SubtractConstant(d, innerR, t, n);
     DivideConstant(t, h, n);
     ThresholdBelow(t, 0.0f, n);
@@ -295,7 +325,7 @@ void TDIB::SoftEllipseF(float cx, float cy, float radius, float aspect, uint32_t
   const float scale = opacity * 256.0f;
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = (static_cast<float>(y) - cy) / aspect;
-    const float* d = distances.Row(0, n, dy * dy);
+    const float* d = distances.Row(dy * dy);
     if (falloff != 0.0f) {
       DivideConstant(d, radius, exponent, n);
       SubtractFromConstant(1.0f, exponent, n);
