@@ -1,6 +1,7 @@
 // The bitmap's row loops beside memcpy of the same bytes: a fill at opacity 128 and a premultiplied
 // composite should each reach at least half of the copy's bytes per second. Beside them the time of one
-// call of the knob's typical shapes: an anti-aliased disc and the renderer's ring.
+// call of the knob's typical shapes: an anti-aliased disc, rings, a pointer line, a lobed highlight and the
+// renderer's ring.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -87,11 +88,64 @@ void Sse2AlphaDrawAtOpacity256(benchmark::State& state) {
 
 void EditorAndScreenSizes(benchmark::internal::Benchmark* benchmark) { benchmark->Args({335, 55})->Args({1920, 1080}); }
 
+// The graphics unit started for a benchmark's time, so the shapes use the DSP library beside the program.
+class TGraphicsUnit {
+ public:
+  TGraphicsUnit() { DIBmp::Initialization(); }
+  ~TGraphicsUnit() { DIBmp::Finalization(); }
+  TGraphicsUnit(const TGraphicsUnit&) = delete;
+  TGraphicsUnit& operator=(const TGraphicsUnit&) = delete;
+};
+
 // A disc of radius 20 on a knob-sized bitmap: the span method, two edge bands and a fill per row.
 void RingFDiscOfRadius20(benchmark::State& state) {
+  const TGraphicsUnit unit;
   TDIB dib(46, 46, 32);
   for (auto _ : state) {
     dib.RingF(22.5f, 22.5f, 0.0f, 20.0f, 0xFF3080C0, 0.75f);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A knob's rings: a wide one pixel by pixel and a thin one through its two edge bands per row.
+void RingFWideRing(benchmark::State& state) {
+  const TGraphicsUnit unit;
+  TDIB dib(46, 46, 32);
+  for (auto _ : state) {
+    dib.RingF(22.5f, 22.5f, 10.0f, 20.0f, 0xFF3080C0, 0.75f);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+void RingFThinRing(benchmark::State& state) {
+  const TGraphicsUnit unit;
+  TDIB dib(46, 46, 32);
+  for (auto _ : state) {
+    dib.RingF(22.5f, 22.5f, 17.0f, 20.0f, 0xFF3080C0, 0.75f);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A knob's pointer: a slanted capsule 16 pixels long.
+void LineFPointer(benchmark::State& state) {
+  const TGraphicsUnit unit;
+  TDIB dib(46, 46, 32);
+  for (auto _ : state) {
+    dib.LineF(22.5f, 22.5f, 33.8f, 11.2f, 1.5f, 0xFFE0E0E0, 0, 1.0f);
+    benchmark::DoNotOptimize(dib.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+
+// A knob's lobed highlight: a ring of radius 20 with four lobes, squared, fading to the centre.
+void AngularRingFHighlight(benchmark::State& state) {
+  const TGraphicsUnit unit;
+  TDIB dib(46, 46, 32);
+  for (auto _ : state) {
+    dib.AngularRingF(22.5f, 22.5f, 4.0f, 20.0f, 0xFFFFFFFF, 0.5f, 4, 2 | 8, 0.3f, 0.0f, 0.0f, -0.2f);
     benchmark::DoNotOptimize(dib.Bits());
     benchmark::ClobberMemory();
   }
@@ -123,6 +177,10 @@ BENCHMARK(AlphaDrawToAtOpacity256)->Apply(EditorAndScreenSizes);
 BENCHMARK(Sse2FillAtOpacity128)->Apply(EditorAndScreenSizes);
 BENCHMARK(Sse2AlphaDrawAtOpacity256)->Apply(EditorAndScreenSizes);
 BENCHMARK(RingFDiscOfRadius20);
+BENCHMARK(RingFWideRing);
+BENCHMARK(RingFThinRing);
+BENCHMARK(LineFPointer);
+BENCHMARK(AngularRingFHighlight);
 BENCHMARK(AggRingOfTheKnob);
 
 }  // namespace

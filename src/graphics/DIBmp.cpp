@@ -7,6 +7,7 @@
 
 #include "platform/core/Platform.h"
 #include "platform/vcl/UnitLifetime.h"
+#include "src/graphics/DspRows.h"
 #include "src/support/DspLibrary.h"
 
 namespace {
@@ -369,11 +370,13 @@ void Initialization() {
   if (!Lifetime.Enter()) return;
   CoverageCurve(0);
   DspLibrary::Initialization();
+  DspRows::Initialization();
 }
 
 void Finalization() {
   if (!Lifetime.Leave()) return;
   ScratchPool().clear();
+  DspRows::Finalization();
   DspLibrary::Finalization();
 }
 

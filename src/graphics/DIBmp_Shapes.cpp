@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/DspRows.h"
 #include "src/graphics/ShapeMath.h"
-#include "src/support/FloatRows.h"
 
 using namespace ShapeMath;
 
@@ -21,16 +20,95 @@ TCurves MakeCoverageCurves() {
   return curves;
 }
 
-// An edge at e: n = Round(e * 256 - 0.49999997), its pixel n shr 8 and its fraction n and 255.
+// An edge's pixel and its fraction (of 256).
 struct TEdge {
   int32_t Pixel;
   int32_t Fraction;
 };
 
-TEdge SplitEdge(float edge) {
-  const int32_t n = RoundToInt(edge * 256.0f - 0.49999997f);
-  return {n >> 8, n & 255};
+// The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n shr 8
+// and the fraction n and 255.
+std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
+  float scaled[4] = {rect.Left, rect.Top, rect.Right, rect.Bottom};
+  DspRows::MultiplyConstant(scaled, 256.0f, 4);
+  DspRows::SubtractConstant(scaled, 0.49999997f, 4);
+  int32_t n[4];
+  DspRows::ToInt32(scaled, n, 4, FloatRows::TRounding::NearestEven);
+  std::array<TEdge, 4> edges;
+  for (size_t i = 0; i < 4; ++i) edges[i] = {n[i] >> 8, n[i] & 255};
+  return edges;
 }
+
+// The rows of a batch of a segment's pixels: their coordinates, what their rows contribute, and work.
+struct TSegmentRows {
+  float* X;            // the column, then the squared distance from the projection
+  float* Y;            // the row, then its part of that distance
+  float* RowAlong;     // (y - Y1)(Y2 - Y1)
+  float* RowToFirst;   // (y - Y1)^2
+  float* RowToSecond;  // (y - Y2)^2
+  float* FromFirst;    // x - X1
+  float* Along;        // the projection t
+  float* Fraction;
+  float* Work;
+  float* Distance;  // the squared distances
+  static constexpr size_t Count = 10;
+};
+
+// A segment from P1 to P2 and the squared distances of pixels from it: to the nearest point of the segment
+// where the pixel's projection t = (p - P1) . (P2 - P1) falls within 0 < t <= |P2 - P1|^2, else to the
+// nearer end point.
+class TSegment {
+ public:
+  TSegment(float x1, float y1, float x2, float y2)
+      : X1(x1), Y1(y1), X2(x2), Y2(y2), AX(x2 - x1), AY(y2 - y1), LengthSquared(AX * AX + AY * AY) {}
+
+  // Puts `count` pixels of row y from column `first` into the rows from number k on.
+  void Gather(const TSegmentRows& rows, int32_t k, int32_t first, int32_t count, float y) const {
+    const float along = (y - Y1) * AY, toFirst = (y - Y1) * (y - Y1), toSecond = (y - Y2) * (y - Y2);
+    for (int32_t i = 0; i < count; ++i) {
+      rows.X[k + i] = static_cast<float>(first + i);
+      rows.Y[k + i] = y;
+      rows.RowAlong[k + i] = along;
+      rows.RowToFirst[k + i] = toFirst;
+      rows.RowToSecond[k + i] = toSecond;
+    }
+  }
+
+  // The squared distances of the first n pixels, into rows.Distance. Both formulas are computed for every
+  // pixel; the test picks one.
+  void SquaredDistances(const TSegmentRows& rows, int32_t n) const {
+    using namespace DspRows;
+    SubtractConstant(rows.X, X1, rows.FromFirst, n);
+    MultiplyConstant(rows.FromFirst, AX, rows.Along, n);
+    Add(rows.RowAlong, rows.Along, n);
+    // To the nearer end: min(|p - P1|^2, |p - P2|^2).
+    Square(rows.FromFirst, rows.Distance, n);
+    Add(rows.RowToFirst, rows.Distance, n);
+    SubtractConstant(rows.X, X2, rows.Work, n);
+    Square(rows.Work, n);
+    Add(rows.RowToSecond, rows.Work, n);
+    MinimumInto(rows.Work, rows.Distance, n);
+    // To the projection: |p - (P1 + (t / |P2 - P1|^2)(P2 - P1))|^2.
+    DivideConstant(rows.Along, LengthSquared, rows.Fraction, n);
+    MultiplyConstant(rows.Fraction, AX, rows.Work, n);
+    AddConstant(rows.Work, X1, n);
+    Subtract(rows.Work, rows.X, n);
+    Square(rows.X, n);
+    MultiplyConstant(rows.Fraction, AY, rows.Work, n);
+    AddConstant(rows.Work, Y1, n);
+    Subtract(rows.Work, rows.Y, n);
+    Square(rows.Y, n);
+    Add(rows.Y, rows.X, n);
+    for (int32_t k = 0; k < n; ++k)
+      if (Projected(rows.Along[k])) rows.Distance[k] = rows.X[k];
+  }
+
+ private:
+  bool Projected(float t) const { return t > 0.0f && t <= LengthSquared; }
+
+  float X1, Y1, X2, Y2;
+  float AX, AY, LengthSquared;
+};
 
 }  // namespace
 
@@ -48,8 +126,7 @@ TRect TDIB::ShapeBox(float left, float top, float right, float bottom) const {
 // ---- FillRectF ----
 
 void TDIB::FillRectF(const TRectF& rect, uint32_t colour, int32_t alpha, int32_t curve) {
-  const TEdge left = SplitEdge(rect.Left), top = SplitEdge(rect.Top);
-  const TEdge right = SplitEdge(rect.Right), bottom = SplitEdge(rect.Bottom);
+  const auto [left, top, right, bottom] = SplitEdges(rect);
   const int32_t l = left.Pixel, t = top.Pixel, r = right.Pixel, b = bottom.Pixel;
   int32_t cL = 255 - left.Fraction, cT = 255 - top.Fraction, cR = right.Fraction, cB = bottom.Fraction;
   // Both edges in one column (or row): the pixel is covered by what lies between them.
@@ -114,34 +191,40 @@ void TDIB::LineF(float x1, float y1, float x2, float y2, float radius, uint32_t 
     span = 2.0f * halfWidth - 1.0f;
   }
 
-  const float ax = x2 - x1, ay = y2 - y1;
-  const float lengthSquared = ax * ax + ay * ay;
+  const TSegment segment(x1, y1, x2, y2);
   const float scale = opacity * 256.0f;
+  const int32_t capacity = BatchCapacity(box);
+  TScratch scratch((TSegmentRows::Count + 1) * static_cast<size_t>(capacity) + 3 * static_cast<size_t>(box.Height()));
+  const auto row = [&] { return scratch.Floats(capacity); };
+  const TSegmentRows rows{row(), row(), row(), row(), row(), row(), row(), row(), row(), row()};
+  int32_t* coverage = scratch.Ints(capacity);
+  TSpanBatch batch(scratch, capacity, box.Height());
+  const auto flush = [&] {
+    const int32_t n = batch.Size();
+    segment.SquaredDistances(rows, n);
+    DspRows::Sqrt(rows.Distance, rows.Work, n);
+    DspRows::SubtractFromConstant(radius, rows.Work, n);
+    DspRows::MultiplyConstant(rows.Work, scale, n);
+    DspRows::ThresholdAbove(rows.Work, scale, n);
+    DspRows::ToInt32(rows.Work, coverage, n, FloatRows::TRounding::NearestEven);
+    batch.ForEachPixel([&](int32_t x, int32_t y, int32_t k) {
+      if (coverage[k] >= 256)
+        SetPixel(x, y, colour);
+      else if (coverage[k] > 0)
+        BlendPixel(x, y, colour, coverage[k]);
+    });
+    batch.Clear();
+  };
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float rowStart = start + static_cast<float>(y) * slope;
     const int32_t from = std::max(box.Left, RoundToInt(rowStart));
     const int32_t to = std::min(box.Right - 1, RoundToInt(rowStart + span));
-    const float py = static_cast<float>(y);
-    for (int32_t x = from; x <= to; ++x) {
-      const float px = static_cast<float>(x);
-      const float t = (px - x1) * ax + (py - y1) * ay;
-      float distanceSquared;
-      if (t > 0.0f && t <= lengthSquared) {
-        const float f = t / lengthSquared;
-        const float qx = px - (x1 + f * ax), qy = py - (y1 + f * ay);
-        distanceSquared = qx * qx + qy * qy;
-      } else {
-        const float d1 = (px - x1) * (px - x1) + (py - y1) * (py - y1);
-        const float d2 = (px - x2) * (px - x2) + (py - y2) * (py - y2);
-        distanceSquared = std::min(d1, d2);
-      }
-      const int32_t coverage = RoundToInt(std::min(scale, (radius - std::sqrt(distanceSquared)) * scale));
-      if (coverage >= 256)
-        SetPixel(x, y, colour);
-      else if (coverage > 0)
-        BlendPixel(x, y, colour, coverage);
-    }
+    if (to < from) continue;
+    const int32_t count = to - from + 1;
+    if (!batch.Fits(count)) flush();
+    segment.Gather(rows, batch.Add(y, from, count), from, count, static_cast<float>(y));
   }
+  flush();
 }
 
 // ---- RingF ----
@@ -156,16 +239,18 @@ void TDIB::RingF(float cx, float cy, float innerR, float outerR, uint32_t colour
     RingPerPixel(box, cx, cy, innerR, outerR, colour, opacity);
 }
 
-// Whole rows of coverage through the float row primitives, then one pixel at a time through BlendPixel.
+// Whole rows of coverage, truncated, then one pixel at a time through BlendPixel.
 void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour,
                         float opacity) {
-  using namespace FloatRows;
-  const int n = box.Width();
-  const std::vector<float> dxSquared = ColumnSquares(box, cx);
-  std::vector<float> scratch(2 * static_cast<size_t>(n));
-  float* outer = scratch.data();
-  float* inner = outer + n;
-  std::vector<int32_t> coverage(static_cast<size_t>(n));
+  using namespace DspRows;
+  const int32_t n = box.Width();
+  TScratch scratch(4 * static_cast<size_t>(n));
+  float* dxSquared = scratch.Floats(n);
+  float* outer = scratch.Floats(n);
+  float* inner = scratch.Floats(n);
+  int32_t* coverage = scratch.Ints(n);
+  Offsets(dxSquared, box.Left, n, cx);
+  Square(dxSquared, n);
   const bool ring = innerR > 1.0f;
   const float r = std::max(innerR - 1.0f, SmallestRadius);
   const float outerFactor = 0.5f / outerR, innerFactor = 0.5f / r;
@@ -173,27 +258,28 @@ void TDIB::RingPerPixel(const TRect& box, float cx, float cy, float innerR, floa
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     const float dy = static_cast<float>(y) - cy;
     const float dySquared = dy * dy;
-    SubtractFromConstant(outerSquared - dySquared, dxSquared.data(), outer, n);
-    MultiplyConstant(outer, outerFactor, outer, n);
-    ThresholdAbove(outer, 1.0f, outer, n);
+    SubtractFromConstant(outerSquared - dySquared, dxSquared, outer, n);
+    MultiplyConstant(outer, outerFactor, n);
+    ThresholdAbove(outer, 1.0f, n);
     if (ring) {
-      AddConstant(dxSquared.data(), dySquared, inner, n);
-      SubtractConstant(inner, innerSquared, inner, n);
-      MultiplyConstant(inner, innerFactor, inner, n);
-      ThresholdAbove(inner, 1.0f, inner, n);
-      Multiply(outer, inner, outer, n);
+      AddConstant(dxSquared, dySquared, inner, n);
+      SubtractConstant(inner, innerSquared, n);
+      MultiplyConstant(inner, innerFactor, n);
+      ThresholdAbove(inner, 1.0f, n);
+      Multiply(inner, outer, n);
     }
-    ThresholdBelow(outer, 0.0f, outer, n);
-    MultiplyConstant(outer, opacity, outer, n);
-    MultiplyConstant(outer, 256.0f, outer, n);
-    ToInt32(outer, coverage.data(), n, TRounding::TowardZero, 0);
-    for (int32_t x = box.Left; x < box.Right; ++x)
-      BlendPixel(x, y, colour, coverage[static_cast<size_t>(x - box.Left)]);
+    ThresholdBelow(outer, 0.0f, n);
+    MultiplyConstant(outer, opacity, n);
+    MultiplyConstant(outer, 256.0f, n);
+    ToInt32(outer, coverage, n, FloatRows::TRounding::TowardZero);
+    for (int32_t i = 0; i < n; ++i) BlendPixel(box.Left + i, y, colour, coverage[i]);
   }
 }
 
-// Only the two anti-aliased edge bands of each row are evaluated; a disc's inside between them is a fill.
+// Only the two anti-aliased edge bands of each row are evaluated, gathered over many rows; a disc's inside
+// between them is a fill. The bands' half-widths come from one square root over the box's rows.
 void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity) {
+  using namespace DspRows;
   const bool disc = innerR == 0.0f && !std::signbit(innerR);
   const float q = disc ? outerR - 1.0f : std::max(SmallestRadius, innerR - 1.0f);
   const float outerSquared = outerR * outerR, qSquared = q * q;
@@ -201,29 +287,78 @@ void TDIB::RingSpans(const TRect& box, float cx, float cy, float innerR, float o
   const float scale = opacity * 256.0f;
   const int32_t fillAlpha = RoundToInt(scale);
   const int32_t middle = std::min(box.Right, std::max(box.Left, RoundToInt(cx)));
-  for (int32_t y = box.Top; y < box.Bottom; ++y) {
-    const float dy = static_cast<float>(y) - cy;
-    const float dySquared = dy * dy;
-    const float o = std::sqrt(std::max(0.0f, outerSquared - dySquared)) + 0.5f;
-    const float i = std::sqrt(std::max(0.0f, qSquared - dySquared)) - 0.5f;
-    const auto band = [&](int32_t from, int32_t to) {
-      for (int32_t x = from; x < to; ++x) {
-        const float dx = static_cast<float>(x) - cx;
-        const float dxSquared = dx * dx;
-        float c;
-        if (disc) {
-          c = std::min(scale, (outerSquared - dySquared - dxSquared) * outerFactor * scale);
-        } else {
-          c = std::min(1.0f, (outerSquared - dySquared - dxSquared) * outerFactor) *
-              std::min(1.0f, (dxSquared + dySquared - qSquared) * innerFactor) * scale;
-        }
-        BlendPixel(x, y, colour, RoundToInt(std::max(0.0f, c)));
-      }
-    };
+  const int32_t width = box.Width(), height = box.Height(), capacity = BatchCapacity(box);
+  TScratch scratch(4 * static_cast<size_t>(height) + static_cast<size_t>(width) + 4 * static_cast<size_t>(capacity) +
+                   6 * static_cast<size_t>(height));
+  float* dySquared = scratch.Floats(height);
+  float* under = scratch.Floats(height);
+  float* outerHalf = scratch.Floats(height);
+  float* innerHalf = scratch.Floats(height);
+  float* dxSquared = scratch.Floats(width);
+  // Per gathered pixel: OuterR^2 - dy^2 (then the coverage), dx^2 and dy^2 (then the inner edge's term).
+  float* outer = scratch.Floats(capacity);
+  float* columns = scratch.Floats(capacity);
+  float* inner = scratch.Floats(capacity);
+  int32_t* coverage = scratch.Ints(capacity);
+  TSpanBatch batch(scratch, capacity, 2 * height);
+  Offsets(dySquared, box.Top, height, cy);
+  Square(dySquared, height);
+  Offsets(dxSquared, box.Left, width, cx);
+  Square(dxSquared, width);
+  const auto halfWidths = [&](float squared, float* half) {
+    SubtractFromConstant(squared, dySquared, under, height);
+    ThresholdBelow(under, 0.0f, height);
+    if (outerR >= 256.0f)
+      SqrtAccurate(under, half, height);
+    else
+      Sqrt(under, half, height);
+  };
+  halfWidths(outerSquared, outerHalf);
+  AddConstant(outerHalf, 0.5f, height);
+  halfWidths(qSquared, innerHalf);
+  SubtractConstant(innerHalf, 0.5f, height);
+
+  const auto flush = [&] {
+    const int32_t n = batch.Size();
+    Subtract(columns, outer, n);
+    MultiplyConstant(outer, outerFactor, n);
+    if (disc) {
+      MultiplyConstant(outer, scale, n);
+      ThresholdAbove(outer, scale, n);
+    } else {
+      ThresholdAbove(outer, 1.0f, n);
+      Add(columns, inner, n);
+      SubtractConstant(inner, qSquared, n);
+      MultiplyConstant(inner, innerFactor, n);
+      ThresholdAbove(inner, 1.0f, n);
+      Multiply(inner, outer, n);
+      MultiplyConstant(outer, scale, n);
+    }
+    ThresholdBelow(outer, 0.0f, n);
+    ToInt32(outer, coverage, n, FloatRows::TRounding::NearestEven);
+    batch.ForEachPixel([&](int32_t x, int32_t y, int32_t k) { BlendPixel(x, y, colour, coverage[k]); });
+    batch.Clear();
+  };
+  const auto addBand = [&](int32_t row, int32_t from, int32_t to) {
+    if (to <= from) return;
+    const int32_t count = to - from;
+    if (!batch.Fits(count)) flush();
+    const int32_t first = batch.Add(box.Top + row, from, count);
+    const float* squares = dxSquared + (from - box.Left);
+    for (int32_t i = 0; i < count; ++i) {
+      outer[first + i] = outerSquared - dySquared[row];
+      columns[first + i] = squares[i];
+      inner[first + i] = dySquared[row];
+    }
+  };
+  for (int32_t row = 0; row < height; ++row) {
+    const int32_t y = box.Top + row;
+    const float o = outerHalf[row], i = innerHalf[row];
     const int32_t leftEnd = std::min(middle, RoundToIntPlusOne(cx - i));
     const int32_t rightStart = std::max(middle, RoundToInt(cx + i));
-    band(std::max(box.Left, RoundToInt(cx - o)), leftEnd);
+    addBand(row, std::max(box.Left, RoundToInt(cx - o)), leftEnd);
     if (disc && leftEnd < rightStart) FillRect({leftEnd, y, rightStart, y + 1}, colour, fillAlpha);
-    band(rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
+    addBand(row, rightStart, std::min(box.Right, RoundToIntPlusOne(cx + o)));
   }
+  flush();
 }
