@@ -337,8 +337,8 @@ const std::array<int32_t, 257>& CoverageCurve(int32_t curve);
 TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly);
 void ReleaseScratchDIB(TDIB* dib);
 
-// The unit's start-up and shutdown (counted): the coverage curves, the DSP library's renderer factory and
-// the scratch pool.
+// The unit's start-up and shutdown (counted): the coverage curves, the DSP library (its renderer factory and
+// the row primitives the shapes bind) and the scratch pool.
 namespace DIBmp {
 void Initialization();
 void Finalization();
