@@ -16,12 +16,14 @@ class TInputProbe : public TGraphicControl {
   bool TakesWheel = true;
   TShiftState LastShift = 0;
   std::vector<TShiftState> DownShifts;
+  std::vector<TMouseButton> DownButtons;
   std::vector<TTouchPoint> Touches;
   std::vector<TGestureEventInfo> Gestures;
 
   void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
     LastShift = shift;
     DownShifts.push_back(shift);
+    DownButtons.push_back(button);
     Note(u"down " + IntToStr(x) + u"," + IntToStr(y));
     TGraphicControl::MouseDown(button, shift, x, y);
   }

@@ -159,6 +159,37 @@ TEST_F(InputRoutingTest, WhatTheHitTestPassesThroughLetsThePressReachTheControlB
   }
 }
 
+TEST_F(InputRoutingTest, EveryButtonReachesTheControlAsItsMouseButton) {
+  const std::pair<TPointerButton, TMouseButton> cases[] = {{Platform::pbLeft, mbLeft},
+                                                           {Platform::pbRight, mbRight},
+                                                           {Platform::pbMiddle, mbMiddle},
+                                                           {Platform::pbExtra1, mbX1},
+                                                           {Platform::pbExtra2, mbX2}};
+  for (const auto& [pointer, button] : cases) {
+    B->DownButtons.clear();
+    Click(pointer, At(B, {5, 5}));
+    EXPECT_EQ(B->DownButtons, (std::vector<TMouseButton>{button})) << pointer;
+    EXPECT_EQ(GetCaptureControl(), nullptr) << pointer;
+  }
+}
+
+TEST_F(InputRoutingTest, TheControlUnderAPressDecidesWhetherItActivatesTheWindow) {
+  struct TActivation {
+    TMouseActivate Answer;
+    void Ask(TObject*, TMouseButton, TShiftState, int32_t, int32_t, int32_t, TMouseActivate& answer) {
+      answer = Answer;
+    }
+  } activation{maNoActivateAndEat};
+  B->OnMouseActivate = TMouseActivateEvent::Of<&TActivation::Ask>(&activation);
+  Click(Platform::pbLeft, At(B, {5, 5}));
+  EXPECT_EQ(Platform::ActiveWindow(), 0);
+  EXPECT_TRUE(B->DownButtons.empty()) << "the press was eaten";
+  activation.Answer = maDefault;
+  Click(Platform::pbLeft, At(B, {5, 5}));
+  EXPECT_EQ(Platform::ActiveWindow(), HostWindow);
+  EXPECT_EQ(B->DownButtons.size(), 1u);
+}
+
 TEST_F(InputRoutingTest, TheCaptureKeepsThePressedControlWhenThePointerLeavesIt) {
   Backend->InjectMouseDown(Platform::pbLeft, At(A, {5, 5}));
   Platform::ProcessMessages();
