@@ -94,8 +94,6 @@ enum TKeyCode : uint16_t {
 
 // The key code of a key as the platform names it in its key messages; 0 for keys without one.
 uint16_t KeyCodeOfPlatformKey(uint32_t key);
-// The platform's name of a key code; 0 for codes it has no key for.
-uint32_t PlatformKeyOfKeyCode(uint16_t key);
 
 enum TShiftStateMember : uint32_t {
   ssShift = 1u << 0,
@@ -586,7 +584,8 @@ class TWinControl : public TControl {
   // sends the leave notification to the one left, then the enter notification to the one entered. A
   // press captures the mouse for a control that asks for it (csCaptureMouse); the release ends the
   // capture, clicks a control pressed and released inside, and after the right button asks for the
-  // context popup at the point.
+  // context popup at the point. A double click reaches a control with csDoubleClicks as DblClick and a
+  // press with ssDouble; any other control takes it as a plain press.
   void MouseEventAt(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint client);
   // The pointer left the window: the control it was over is told.
   void MouseLeftWindow();

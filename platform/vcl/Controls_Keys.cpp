@@ -61,14 +61,6 @@ uint16_t KeyCodeOfPlatformKey(uint32_t key) {
   return 0;
 }
 
-uint32_t PlatformKeyOfKeyCode(uint16_t key) {
-  if (IsSharedCode(key)) return key;
-  if (key >= vkF1 && key < vkF1 + kFunctionKeys) return Platform::kcF1 + (key - vkF1);
-  for (const auto& [platform, code] : kRenamedKeys)
-    if (code == key) return platform;
-  return 0;
-}
-
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(this, key, shift);
 }

@@ -350,6 +350,57 @@ TEST_F(InputRoutingTest, KeysReachTheFocusedControlAndUnusedOnesGoOnToTheParentW
   EXPECT_EQ(Platform::UnpackKeyInfo(forwarded[1].LParam), (Platform::TKeyInfo{1, false, false, false}));
 }
 
+TEST(KeyCodes, PlatformKeysMapToTheClassLibrarysCodes) {
+  const std::pair<uint32_t, uint16_t> cases[] = {
+      {'7', '7'},
+      {Platform::kcEscape, vkEscape},
+      {Platform::kcPageDown, vkPageDown},
+      {Platform::kcF1 + 4, vkF1 + 4},
+      {Platform::kcF1 + 11, vkF1 + 11},
+      {Platform::kcMenu, vkContextMenu},
+      {Platform::kcControl, vkControl},
+      {Platform::kcF1 + 12, 0},
+      {Platform::kcLeftButton, 0},
+  };
+  for (const auto& [platform, code] : cases) EXPECT_EQ(KeyCodeOfPlatformKey(platform), code) << platform;
+}
+
+// A form that takes Tab for its navigation and previews the keys of its controls.
+class TNavigatingForm : public TForm {
+ public:
+  using TForm::TForm;
+  std::vector<uint16_t> Previewed;
+  int DialogKeys = 0;
+
+  void KeyDown(uint16_t& key, TShiftState shift) override {
+    Previewed.push_back(key);
+    if (key == 'P') key = 0;
+    TForm::KeyDown(key, shift);
+  }
+
+ protected:
+  void CMDialogKey(TMessage& message) override {
+    if (message.WParam != vkTab) return;
+    ++DialogKeys;
+    message.Result = 1;
+  }
+};
+
+TEST_F(InputRoutingTest, TheFormTakesDialogKeysFirstAndPreviewsTheOthers) {
+  auto form = NewRootComponent<TNavigatingForm>();
+  form->KeyPreview = true;
+  auto* edit = NewComponent<TEmbeddedPanel>(form.get());
+  edit->SetBounds(0, 0, 50, 50);
+  edit->SetParent(form.get());
+  form->Show();
+  edit->SetFocus();
+  for (uint32_t key : {uint32_t{Platform::kcTab}, uint32_t{'P'}, uint32_t{'Q'}}) Backend->InjectKeyDown(key);
+  Platform::ProcessMessages();
+  EXPECT_EQ(form->DialogKeys, 1);
+  EXPECT_EQ(form->Previewed, (std::vector<uint16_t>{'P', 'Q'}));
+  EXPECT_EQ(edit->KeysDown, (std::vector<uint16_t>{'Q'}));
+}
+
 TEST_F(InputRoutingTest, TheShiftStateOfAKeyComesWithIt) {
   TShiftState seen = 0;
   struct TWatcher {
