@@ -82,12 +82,13 @@ bool EndsContact(uint32_t flags) {
   return (flags & Platform::tfUp) || !(flags & (Platform::tfDown | Platform::tfMove | Platform::tfInRange));
 }
 
+// A finger coming down starts a contact anew, even when the end of an earlier one with its id never
+// came (its window went away meanwhile).
 TControl* ContactControl(const Platform::TTouchInput& input, TPoint screen) {
   TTouchBindings& bindings = TouchBindings();
-  if (!bindings.HasContact(input.Id)) {
-    if (!BeginsContact(input.Flags)) return nullptr;
-    bindings.BindContact(input.Id, TouchTargetAt(screen));
-  }
+  const bool begins =
+      (input.Flags & Platform::tfDown) || (!bindings.HasContact(input.Id) && BeginsContact(input.Flags));
+  if (begins) bindings.BindContact(input.Id, TouchTargetAt(screen));
   return bindings.ContactControl(input.Id);
 }
 

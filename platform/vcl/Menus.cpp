@@ -271,20 +271,27 @@ bool TMenuWindow::HandleInput(const Platform::TMessage& message) {
   Platform::TMouseAction action;
   const Platform::TPoint screen = Platform::ClientPointToScreen(FHandle, Platform::UnpackPoint(message.LParam));
   if (Platform::ReadMouseButtonMessage(message.Id, button, action)) {
-    if (action == Platform::maUp) {
-      if (Platform::PtInRect(FBounds, screen)) ClickAt(screen);
-    } else if (!Platform::PtInRect(FBounds, screen)) {
+    if (action != Platform::maUp) {
+      // A press outside hides the menu; it closes at the release, which is the menu's too, so that the
+      // release does not reach the control under the pointer.
+      if (!Platform::PtInRect(FBounds, screen)) {
+        FClosing = true;
+        Platform::SetWindowVisible(FHandle, false);
+      }
+    } else if (FClosing) {
       FMenu.CloseMenu();
+    } else if (Platform::PtInRect(FBounds, screen)) {
+      ClickAt(screen);
     }
     return true;
   }
   switch (message.Id) {
     case Platform::msgMouseMove:
-      SelectRowAt(screen);
+      if (!FClosing) SelectRowAt(screen);
       return true;
     case Platform::msgKeyDown:
     case Platform::msgSystemKeyDown:
-      KeyDown(KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam)));
+      if (!FClosing) KeyDown(KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam)));
       return true;
     case Platform::msgCaptureChanged:
       FMenu.CloseMenu();

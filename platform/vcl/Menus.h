@@ -90,7 +90,7 @@ class TPopupMenu;
 // and clicks. Choosing an item closes the menu, then calls the item's OnClick.
 //
 // While it is open the window holds the mouse capture and the keyboard focus, so that the pointer
-// selects the row under it, a release over an item chooses it, a press outside closes the menu, and
+// selects the row under it, a release over an item chooses it, a click outside closes the menu, and
 // the keys reach it; the focus goes back to the window that had it when the menu closes. The platform
 // has no windows owned by others, so the window is a top-level window of its own.
 class TMenuWindow {
@@ -137,6 +137,7 @@ class TMenuWindow {
   Platform::TWindowHandle FHandle = 0;
   Platform::TWindowHandle FPreviousFocus = 0;
   int FSelected = -1;
+  bool FClosing = false;
 };
 
 // A menu opened at a point, for a component: OnPopup runs first, then the window opens.

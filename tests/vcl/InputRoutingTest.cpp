@@ -317,10 +317,17 @@ TEST_F(PopupRoutingTest, AClickOnTheMenuChoosesTheItemUnderItAndAClickOutsideClo
   EXPECT_FALSE(Menu->IsOpen());
   Click(Platform::pbRight, At(B, {5, 5}));
   ASSERT_TRUE(Menu->IsOpen());
-  Click(Platform::pbLeft, At(A, {5, 5}));
+  Log.clear();
+  // The closing click, right on B again, is the menu's: it neither reaches B nor opens the menu again.
+  Backend->InjectMouseDown(Platform::pbRight, At(B, {2, 2}));
+  Platform::ProcessMessages();
+  EXPECT_FALSE(Platform::IsWindowShowing(ActiveMenuWindow()->Handle())) << "hidden at the press";
+  Backend->InjectMouseUp(Platform::pbRight, At(B, {2, 2}));
+  Platform::ProcessMessages();
   EXPECT_FALSE(Menu->IsOpen());
   EXPECT_EQ(Host.Log, (std::vector<std::u16string>{u"popup for B", u"click &Reset", u"popup for B"}));
-  EXPECT_EQ(std::count(Log.begin(), Log.end(), u"A down 5,5"), 0) << "the closing press is the menu's";
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), u"B down 2,2"), 0);
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), u"B up 2,2"), 0);
 }
 
 TEST_F(PopupRoutingTest, TheContextMenuKeyOpensTheMenuOfTheFocusedControl) {
