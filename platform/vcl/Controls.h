@@ -519,8 +519,8 @@ class TControl : public TComponent {
 };
 
 // The control under a screen point, disabled ones included when asked: the windowless child of the
-// window there when one is hit, else the windowed control owning the window; nullptr over windows of
-// no control.
+// window there (as the windows' hit tests say) when one is hit, else the windowed control owning the
+// window; nullptr over windows of no control.
 TControl* FindDragTarget(TPoint screen, bool allowDisabled);
 
 // The control that holds the mouse: it gets every mouse event until the buttons are released, wherever

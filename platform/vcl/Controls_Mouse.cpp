@@ -135,7 +135,7 @@ void SetCaptureControl(TControl* control) {
 
 bool MouseEventAtScreen(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint screen) {
   const TControl* capture = GetCaptureControl();
-  const TWindowHandle window = capture ? capture->ShowingWindow() : Platform::WindowAtScreenPoint(screen);
+  const TWindowHandle window = capture ? capture->ShowingWindow() : Platform::MouseTargetAt(screen);
   TWinControl* control = TWinControl::FindControl(window);
   if (!control) return false;
   control->MouseEventAt(kind, button, shift, control->ScreenToClient(screen));
@@ -213,7 +213,7 @@ bool TWinControl::ContextMenuAt(TPoint client) {
 
 TControl* TWinControl::InputControlAt(TPoint client) {
   TControl* child = ControlAtPos(client, false);
-  return child && !dynamic_cast<TWinControl*>(child) ? child : this;
+  return child ? child : this;
 }
 
 // The pointer is watched for leaving the window while it is over it.

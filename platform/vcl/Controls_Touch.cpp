@@ -63,17 +63,8 @@ int32_t PixelOf(int32_t hundredths) {
   return quotient * 100 > hundredths ? quotient - 1 : quotient;
 }
 
-// The control of one of the class library's windows under the screen point: its windowless child
-// there, else the window's control.
-TControl* ControlUnder(TPoint screen, bool allowDisabled) {
-  TWinControl* window = TWinControl::FindControl(Platform::MouseTargetAt(screen));
-  if (!window) return nullptr;
-  TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
-  return child && !dynamic_cast<TWinControl*>(child) ? child : window;
-}
-
 TControl* TouchTargetAt(TPoint screen) {
-  TControl* control = ControlUnder(screen, false);
+  TControl* control = FindDragTarget(screen, false);
   return control && control->Enabled() && (control->ControlStyle() & csTouch) ? control : nullptr;
 }
 
@@ -150,7 +141,7 @@ void TWinControl::WMGesture(TMessage& message) {
   Platform::TGestureInfo info;
   if (!Platform::ReadGestureInfo(message.LParam, info)) return DefaultHandler(message);
   TTouchBindings& bindings = TouchBindings();
-  if (info.Flags & Platform::gfBegin) bindings.BindGesture(info.InstanceId, ControlUnder(info.Location, false));
+  if (info.Flags & Platform::gfBegin) bindings.BindGesture(info.InstanceId, FindDragTarget(info.Location, false));
   TControl* control = bindings.GestureControl(info.InstanceId);
   const uint32_t bit = GestureBit(info.Id);
   for (; control; control = control->Parent()) {
@@ -171,7 +162,7 @@ void TWinControl::WMGestureNotify(TMessage& message) {
   const auto* beginning = reinterpret_cast<const Platform::TGestureInfo*>(message.LParam);
   if (!beginning) return DefaultHandler(message);
   uint32_t wanted = 0;
-  for (TControl* control = ControlUnder(beginning->Location, false); control; control = control->Parent()) {
+  for (TControl* control = FindDragTarget(beginning->Location, false); control; control = control->Parent()) {
     wanted |= control->Touch()->InteractiveGestures;
     if (!PassesToParent(*control)) break;
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
 #include "platform/vcl/Controls.h"
@@ -600,7 +601,7 @@ void TCustomControl::PaintWindow(Platform::TDeviceContext& dc) {
 }
 
 TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
-  TWinControl* window = TWinControl::FindControl(Platform::WindowAtScreenPoint(screen));
+  TWinControl* window = TWinControl::FindControl(Platform::MouseTargetAt(screen));
   if (!window) return nullptr;
   TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
   return child ? child : window;
