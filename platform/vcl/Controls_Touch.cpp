@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -119,7 +120,9 @@ void TWinControl::UpdateTouchRegistration() {
 // The contacts are dispatched once the whole message is read, and ended contacts are forgotten only
 // after that, so that a control freed by an earlier control's DoTouch is known to be gone.
 void TWinControl::WMTouch(TMessage& message) {
-  const auto count = static_cast<uint32_t>(message.WParam);
+  // No digitizer tells more contacts apart; a larger count comes from a bad message.
+  constexpr uint64_t kMostContacts = 256;
+  const auto count = static_cast<uint32_t>(std::min(static_cast<uint64_t>(message.WParam), kMostContacts));
   std::vector<Platform::TTouchInput> inputs(count);
   if (count == 0 || !Platform::ReadTouchInputs(message.LParam, count, inputs.data())) return DefaultHandler(message);
   Platform::CloseTouchInputHandle(message.LParam);
