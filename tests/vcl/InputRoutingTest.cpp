@@ -254,6 +254,15 @@ TEST_F(InputRoutingTest, TheCursorOfTheControlUnderThePointerIsShownAndFollowsIt
   EXPECT_EQ(Platform::CursorShape(), Platform::scIBeam) << "at once, under the pointer";
   B->SetCursor(crCross);
   EXPECT_EQ(Platform::CursorShape(), Platform::scIBeam) << "not under the pointer";
+  // The control holding the capture shows its cursor wherever the pointer is.
+  Backend->InjectMouseDown(Platform::pbLeft, At(B, {5, 5}));
+  Move({700, 600});
+  B->SetCursor(crSizeAll);
+  EXPECT_EQ(Platform::CursorShape(), Platform::scSizeAll);
+  A->SetCursor(crNo);
+  EXPECT_EQ(Platform::CursorShape(), Platform::scSizeAll);
+  Backend->InjectMouseUp(Platform::pbLeft, {700, 600});
+  Platform::ProcessMessages();
   Screen().Cursor = crHourGlass;
   Move(At(A, {3, 3}));
   EXPECT_EQ(Platform::CursorShape(), Platform::scWait);
