@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/Cursor.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 
 std::u16string GetShortHint(std::u16string_view hint) { return std::u16string(hint.substr(0, hint.find(u'|'))); }
@@ -241,6 +243,17 @@ void TControl::SetCursor(TCursor cursor) {
   Perform(cmCursorChanged);
 }
 
+void TControl::SetControlStyle(TControlStyle style) {
+  const bool touchChanged = ((style ^ FControlStyle) & csTouch) != 0;
+  FControlStyle = style;
+  if (!touchChanged) return;
+  if (auto* windowed = dynamic_cast<TWinControl*>(this)) {
+    windowed->UpdateTouchRegistration();
+  } else if (FParent) {
+    FParent->UpdateTouchRegistration();
+  }
+}
+
 void TControl::SetPaintAlpha(int32_t alpha) {
   if (alpha == FPaintAlpha) return;
   FPaintAlpha = alpha;
@@ -432,7 +445,16 @@ void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && (FControlStyle & csOpaque)); }
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMCursorChanged(TMessage&) {}
+// The pointer changes at once when it shows this control's cursor: over the control while nothing
+// holds the capture, or anywhere while the control holds it.
+void TControl::CMCursorChanged(TMessage&) {
+  TControl* capture = GetCaptureControl();
+  if (capture != this && (capture || GetMouseControl() != this)) return;
+  if (!ShowingWindow() || Screen().Cursor != crDefault) return;
+  TCursor cursor = FCursor;
+  if (cursor == crDefault && FParent && !dynamic_cast<TWinControl*>(this)) cursor = FParent->Cursor();
+  Platform::SetCursorShape(Screen().CursorShape(cursor));
+}
 void TControl::CMTextChanged(TMessage&) { Invalidate(); }
 void TControl::CMShowHintChanged(TMessage&) {}
 void TControl::CMParentTabletOptionsChanged(TMessage&) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Input.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Regions.h"
 #include "platform/core/Windows.h"
@@ -66,18 +67,33 @@ enum TReflectedKeyMessage : uint32_t {
   cnUniChar = 0xBD09,
 };
 
-// Key codes.
+// Key codes: letters and digits are their upper-case characters.
 enum TKeyCode : uint16_t {
   vkBack = 0x08,
   vkTab = 0x09,
   vkReturn = 0x0D,
+  vkShift = 0x10,
+  vkControl = 0x11,
+  vkAlt = 0x12,
   vkEscape = 0x1B,
   vkSpace = 0x20,
+  vkPageUp = 0x21,
+  vkPageDown = 0x22,
+  vkEnd = 0x23,
+  vkHome = 0x24,
   vkLeft = 0x25,
   vkUp = 0x26,
   vkRight = 0x27,
   vkDown = 0x28,
+  vkInsert = 0x2D,
+  vkDelete = 0x2E,
+  vkCommand = 0x5B,
+  vkContextMenu = 0x5D,
+  vkF1 = 0x70,  // to vkF1 + 11
 };
+
+// The key code of a key as the platform names it in its key messages; 0 for keys without one.
+uint16_t KeyCodeOfPlatformKey(uint32_t key);
 
 enum TShiftStateMember : uint32_t {
   ssShift = 1u << 0,
@@ -94,7 +110,16 @@ enum TShiftStateMember : uint32_t {
 };
 using TShiftState = uint32_t;
 
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+// The platform reports shift states with the same members in the same bits.
+constexpr TShiftState ShiftStateOf(Platform::TShiftState shift) { return shift; }
+static_assert(uint32_t{ssShift} == Platform::shShift && uint32_t{ssAlt} == Platform::shAlt &&
+              uint32_t{ssCtrl} == Platform::shCtrl && uint32_t{ssLeft} == Platform::shLeft &&
+              uint32_t{ssRight} == Platform::shRight && uint32_t{ssMiddle} == Platform::shMiddle &&
+              uint32_t{ssDouble} == Platform::shDouble && uint32_t{ssTouch} == Platform::shTouch &&
+              uint32_t{ssPen} == Platform::shPen && uint32_t{ssCommand} == Platform::shCommand &&
+              uint32_t{ssHorizontal} == Platform::shHorizontal);
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle, mbX1, mbX2 };
 
 // Members of ControlStyle.
 enum TControlStyleMember : uint32_t {
@@ -194,6 +219,9 @@ class TTouchManager : public TPersistent {
   void Assign(const TPersistent* source) override;
 };
 
+// A step of a gesture: the platform's gesture id and flags (Platform::TGestureId, TGestureFlags), the
+// centre between the fingers in the receiving control's client coordinates, the fingers' distance in
+// pixels and the angle turned since the beginning in radians.
 struct TGestureEventInfo {
   int32_t GestureID = 0;
   TPoint Location;
@@ -361,7 +389,8 @@ class TControl : public TComponent {
   void UpdateAnchorRules();
 
   TControlStyle ControlStyle() const { return FControlStyle; }
-  void SetControlStyle(TControlStyle style) { FControlStyle = style; }
+  // Taking csTouch on or off updates the touch registration of the window that shows the control.
+  void SetControlStyle(TControlStyle style);
   TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState state) { FControlState = state; }
 
@@ -490,8 +519,8 @@ class TControl : public TComponent {
 };
 
 // The control under a screen point, disabled ones included when asked: the windowless child of the
-// window there when one is hit, else the windowed control owning the window; nullptr over windows of
-// no control.
+// window there (as the windows' hit tests say) when one is hit, else the windowed control owning the
+// window; nullptr over windows of no control.
 TControl* FindDragTarget(TPoint screen, bool allowDisabled);
 
 // The control that holds the mouse: it gets every mouse event until the buttons are released, wherever
@@ -555,7 +584,8 @@ class TWinControl : public TControl {
   // sends the leave notification to the one left, then the enter notification to the one entered. A
   // press captures the mouse for a control that asks for it (csCaptureMouse); the release ends the
   // capture, clicks a control pressed and released inside, and after the right button asks for the
-  // context popup at the point.
+  // context popup at the point. A double click reaches a control with csDoubleClicks as DblClick and a
+  // press with ssDouble; any other control takes it as a plain press.
   void MouseEventAt(TMouseEventKind kind, TMouseButton button, TShiftState shift, TPoint client);
   // The pointer left the window: the control it was over is told.
   void MouseLeftWindow();
@@ -629,18 +659,69 @@ class TWinControl : public TControl {
   void CMVisibleChanged(TMessage& message) override;
   void CMParentTabletOptionsChanged(TMessage& message) override;
   // Keys reflected to the control (WParam: the key code or character, LParam: the shift state); the
-  // answer is 1 when the control used the key.
+  // answer is 1 when the key was used. A key-down of Tab, Enter, Escape or an arrow that the control does
+  // not want itself (cmWantSpecialKey answered 0) is offered to its form as cmDialogKey first; then the
+  // form with KeyPreview and the control get KeyDown, KeyUp or KeyPress, and a key they set to 0 is used.
   virtual void CNKeyDown(TMessage& message);
   virtual void CNKeyUp(TMessage& message);
   virtual void CNChar(TMessage& message);
   // A key offered to the controls for dialog navigation; nothing here takes it.
   virtual void CMDialogKey(TMessage& message);
 
+  // The platform's input messages for the window. Mouse messages become MouseEventAt in the window's
+  // client coordinates, with the shift state they carry; the release of the right button asks for the
+  // context popup there (so it is not passed on to the platform, which would ask once more).
+  virtual void WMMouseMove(TMessage& message);
+  virtual void WMMouseButton(TMessage& message);
+  // Both wheels: the wheel notification goes to the control holding the capture, else to the control
+  // under the pointer, and climbs to the parents until one takes it.
+  virtual void WMMouseWheel(TMessage& message);
+  virtual void WMMouseLeave(TMessage& message);
+  // The platform took the capture from the window: the control holding it there lets it go.
+  virtual void WMCaptureChanged(TMessage& message);
+  // Over the client area the pointer takes the screen's cursor, else the cursor of the control under it
+  // (of this control when that one has the default); with both default the platform decides.
+  virtual void WMSetCursor(TMessage& message);
+  virtual void WMHitTest(TMessage& message);
+  // A context-menu request at a screen point goes to ContextMenuAt; one from the keyboard to this
+  // control; one nobody takes to the platform (which asks the parent window).
+  virtual void WMContextMenu(TMessage& message);
+  // The control under the pointer answers through OnMouseActivate; maDefault leaves it to the platform.
+  virtual void WMMouseActivate(TMessage& message);
+  // Key messages (their system variants too) are reflected to the control (cnKeyDown and the others)
+  // with the class library's key code and the shift state. A used key leaves WParam 0; an unused one
+  // leaves the message as the platform sent it and goes on to the platform's handling.
+  virtual void WMKeyDown(TMessage& message);
+  virtual void WMKeyUp(TMessage& message);
+  virtual void WMChar(TMessage& message);
+  // The window got or lost the keyboard focus: the control becomes its form's active control, and
+  // OnEnter or OnExit runs.
+  virtual void WMSetFocus(TMessage& message);
+  virtual void WMKillFocus(TMessage& message);
+  // Touch contacts: each contact belongs from its beginning to its end to the enabled control with
+  // csTouch under the point where it began (none: it is dropped); every control gets its contacts of
+  // the message in one DoTouch.
+  virtual void WMTouch(TMessage& message);
+  // A gesture goes to the control under the point where it began that asks for it (Touch's
+  // InteractiveGestures), as cmGesture; unhandled, it passes to the parent while the control's options
+  // have igoParentPassthrough.
+  virtual void WMGesture(TMessage& message);
+  // Before a gesture begins the window wants exactly the gestures of the controls that could get it.
+  virtual void WMGestureNotify(TMessage& message);
+
+  // Whether the window is registered for touch: when the control or one of its windowless children
+  // has csTouch.
+  void UpdateTouchRegistration();
+
   TWindowHandle FHandle = 0;
 
  private:
   friend class TControl;
   static void WindowProcedure(void* context, TMessage& message);
+  // Offers the key to the control as the reflected message; what it does not use goes to the platform.
+  void ReflectKey(TMessage& message, uint32_t reflected, int64_t code);
+  // The windowless child under a client point, else this control.
+  TControl* InputControlAt(TPoint client);
   void PaintHandler(Platform::TDeviceContext& dc);
   void DestroyChildControls();
 

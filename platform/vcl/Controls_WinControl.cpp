@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
 #include "platform/vcl/Controls.h"
@@ -79,7 +80,8 @@ void TWinControl::HandleNeeded() {
 
 void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = Text();
-  params.Style = Platform::wsClipChildren | (FVisible ? uint32_t{Platform::wsVisible} : 0u);
+  // Double clicks always come: a control without csDoubleClicks takes one as a plain press.
+  params.Style = Platform::wsClipChildren | Platform::wsDoubleClicks | (FVisible ? uint32_t{Platform::wsVisible} : 0u);
   params.Bounds = BoundsRect();
   params.WndParent = FParent ? FParent->FHandle : FParentWindow;
   params.BackgroundColor = (FControlStyle & csOpaque) ? -1 : ColorToRGB(GetBackColor());
@@ -93,6 +95,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   window.Procedure = &TWinControl::WindowProcedure;
   window.Context = this;
   window.BackgroundColor = params.BackgroundColor;
+  window.Cursor = params.HasCursor ? intptr_t{Platform::scArrow} : 0;
   const TWindowHandle handle = Platform::CreateWindowHandle(window);
   if (!handle) throw EOutOfResources(u"Error creating window for " + Name());
   FHandle = handle;
@@ -106,6 +109,7 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
   }
   CreateWindowHandle(params);
+  UpdateTouchRegistration();
   const TRect client = GetClientRect();
   FLastClientSize = {client.Width(), client.Height()};
   for (TControl* child : FControls) {
@@ -210,7 +214,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(cmParentShowHintChanged);
   }
   Perform(cmControlChange, reinterpret_cast<int64_t>(control), 1);
-  if (dynamic_cast<TWinControl*>(control) == nullptr) control->Invalidate();
+  if (dynamic_cast<TWinControl*>(control) == nullptr) {
+    control->Invalidate();
+    UpdateTouchRegistration();
+  }
   AlignControl(control);
 }
 
@@ -228,6 +235,7 @@ void TWinControl::RemoveControl(TControl* control) {
   control->FParent = nullptr;
   if (IsDestroying()) return;
   Perform(cmControlListChange, reinterpret_cast<int64_t>(control), 0);
+  UpdateTouchRegistration();
   Realign();
 }
 
@@ -483,7 +491,45 @@ void TWinControl::Dispatch(TMessage& message) {
       return CNChar(message);
     case cmDialogKey:
       return CMDialogKey(message);
+    case Platform::msgMouseMove:
+      return WMMouseMove(message);
+    case Platform::msgMouseWheel:
+    case Platform::msgMouseHorizontalWheel:
+      return WMMouseWheel(message);
+    case Platform::msgMouseLeave:
+      return WMMouseLeave(message);
+    case Platform::msgCaptureChanged:
+      return WMCaptureChanged(message);
+    case Platform::msgSetCursor:
+      return WMSetCursor(message);
+    case Platform::msgHitTest:
+      return WMHitTest(message);
+    case Platform::msgContextMenu:
+      return WMContextMenu(message);
+    case Platform::msgMouseActivate:
+      return WMMouseActivate(message);
+    case Platform::msgKeyDown:
+    case Platform::msgSystemKeyDown:
+      return WMKeyDown(message);
+    case Platform::msgKeyUp:
+    case Platform::msgSystemKeyUp:
+      return WMKeyUp(message);
+    case Platform::msgChar:
+    case Platform::msgSystemChar:
+      return WMChar(message);
+    case Platform::msgSetFocus:
+      return WMSetFocus(message);
+    case Platform::msgKillFocus:
+      return WMKillFocus(message);
+    case Platform::msgTouch:
+      return WMTouch(message);
+    case Platform::msgGesture:
+      return WMGesture(message);
+    case Platform::msgGestureNotify:
+      return WMGestureNotify(message);
     default:
+      if (message.Id >= Platform::msgLeftButtonDown && message.Id <= Platform::msgExtra2ButtonDoubleClick)
+        return WMMouseButton(message);
       return TControl::Dispatch(message);
   }
 }
@@ -554,55 +600,9 @@ void TCustomControl::PaintWindow(Platform::TDeviceContext& dc) {
   FCanvas->Unlock();
 }
 
-void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
-}
-
-void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
-  if (OnKeyUp) OnKeyUp(this, key, shift);
-}
-
-void TWinControl::KeyPress(char16_t& key) {
-  if (OnKeyPress) OnKeyPress(this, key);
-}
-
-void TWinControl::CNKeyDown(TMessage& message) {
-  auto key = static_cast<uint16_t>(message.WParam);
-  KeyDown(key, static_cast<TShiftState>(message.LParam));
-  message.Result = key == 0 ? 1 : 0;
-}
-
-void TWinControl::CNKeyUp(TMessage& message) {
-  auto key = static_cast<uint16_t>(message.WParam);
-  KeyUp(key, static_cast<TShiftState>(message.LParam));
-  message.Result = key == 0 ? 1 : 0;
-}
-
-void TWinControl::CNChar(TMessage& message) {
-  auto key = static_cast<char16_t>(message.WParam);
-  KeyPress(key);
-  message.Result = key == 0 ? 1 : 0;
-}
-
-void TWinControl::CMDialogKey(TMessage&) {}
-
 TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
-  TWinControl* window = TWinControl::FindControl(Platform::WindowAtScreenPoint(screen));
+  TWinControl* window = TWinControl::FindControl(Platform::MouseTargetAt(screen));
   if (!window) return nullptr;
   TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
   return child ? child : window;
-}
-
-void TWinControl::SetFocus() {
-  if (auto* form = dynamic_cast<TCustomForm*>(this)) {
-    Screen().ActiveForm = form;
-    return;
-  }
-  if (TCustomForm* form = GetParentForm(this)) form->SetActiveControl(this);
-}
-
-bool TWinControl::Focused() const {
-  if (const auto* form = dynamic_cast<const TCustomForm*>(this)) return Screen().ActiveForm == form;
-  const TCustomForm* form = GetParentForm(this);
-  return form && form->ActiveControl() == this;
 }

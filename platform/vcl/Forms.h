@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Cursor.h"
+#include "platform/core/Monitors.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
 
@@ -87,10 +89,13 @@ class TDataModule : public TComponent {
   virtual void DoDestroy();
 };
 
+// A display as the platform reports it; Handle asks the platform more about it (its densities).
 struct TMonitor {
+  Platform::TMonitorHandle Handle = 0;
   int MonitorNum = 0;
   TRect BoundsRect;
   TRect WorkareaRect;
+  // The density the user chose for the monitor, or the screen's when monitors cannot be asked.
   int32_t PixelsPerInch = 96;
   bool Primary = true;
 };
@@ -102,19 +107,28 @@ class TScreen : public TComponent {
   TScreen();
 
   int32_t PixelsPerInch() const;
+  // The screen's size in pixels.
   int32_t Width() const;
   int32_t Height() const;
+  // The rectangle holding every monitor.
   TRect DesktopRect() const;
   int32_t DesktopWidth() const { return DesktopRect().Width(); }
   int32_t DesktopHeight() const { return DesktopRect().Height(); }
-  TRect WorkAreaRect() const { return DesktopRect(); }
+  // The primary monitor's work area.
+  TRect WorkAreaRect() const;
   int MonitorCount() const { return static_cast<int>(Monitors().size()); }
+  // The platform's monitors in its order, the primary one first; one covering the screen when the
+  // platform is not started.
   std::vector<TMonitor> Monitors() const;
+  // The monitor holding the point, else the nearest one.
   TMonitor MonitorFromPoint(TPoint point) const;
 
   // The cursor handles by cursor number; unknown numbers give the default cursor's.
   intptr_t Cursors(TCursor cursor) const;
   void SetCursors(TCursor cursor, intptr_t handle);
+  // The platform's shape for a cursor number: the standard shapes for their numbers, the handle in the
+  // table otherwise; crNone is no shape, unknown numbers the arrow.
+  Platform::TCursorHandle CursorShape(TCursor cursor) const;
   // The cursor shown over the whole module (crDefault: each control's own).
   TCursor Cursor = crDefault;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
 #include "platform/core/Platform.h"
@@ -172,10 +173,19 @@ TMenuWindow::TMenuWindow(TPopupMenu& menu, Platform::TPoint at) : FMenu(menu) {
   params.Context = this;
   params.BackgroundColor = ColorToRGB(clMenu);
   FHandle = Platform::CreateWindowHandle(params);
+  if (!FHandle) return;
+  Platform::SetMouseCapture(FHandle);
+  FPreviousFocus = Platform::SetFocusWindow(FHandle);
 }
 
+// The window hears nothing more of its own closing (the capture and focus it gives up).
 TMenuWindow::~TMenuWindow() {
-  if (FHandle) Platform::DestroyWindowHandle(FHandle);
+  if (!FHandle) return;
+  Platform::SetWindowProcedure(FHandle, nullptr, nullptr);
+  if (Platform::MouseCaptureWindow() == FHandle) Platform::ReleaseMouseCapture();
+  if (Platform::FocusWindow() == FHandle)
+    Platform::SetFocusWindow(Platform::IsWindowHandleValid(FPreviousFocus) ? FPreviousFocus : 0);
+  Platform::DestroyWindowHandle(FHandle);
 }
 
 bool TMenuWindow::Holds(const TMenuItem* item) const {
@@ -246,10 +256,61 @@ void TMenuWindow::Choose(int row) {
   item->Click();
 }
 
+void TMenuWindow::SelectRowAt(Platform::TPoint screen) {
+  TMenuItem* item = ItemAt(screen);
+  const auto row = static_cast<int>(std::find(FRows.begin(), FRows.end(), item) - FRows.begin());
+  const int selected = item && Choosable(row) ? row : -1;
+  if (selected == FSelected) return;
+  FSelected = selected;
+  Platform::InvalidateWindowRect(FHandle, nullptr, true);
+}
+
+// Choosing or closing destroys this object: nothing of it is touched after ClickAt or KeyDown.
+bool TMenuWindow::HandleInput(const Platform::TMessage& message) {
+  Platform::TPointerButton button;
+  Platform::TMouseAction action;
+  const Platform::TPoint screen = Platform::ClientPointToScreen(FHandle, Platform::UnpackPoint(message.LParam));
+  if (Platform::ReadMouseButtonMessage(message.Id, button, action)) {
+    if (action != Platform::maUp) {
+      // A press outside hides the menu; it closes at the release, which is the menu's too, so that the
+      // release does not reach the control under the pointer.
+      if (!Platform::PtInRect(FBounds, screen)) {
+        FClosing = true;
+        Platform::SetWindowVisible(FHandle, false);
+      }
+    } else if (FClosing) {
+      FMenu.CloseMenu();
+    } else if (Platform::PtInRect(FBounds, screen)) {
+      ClickAt(screen);
+    }
+    return true;
+  }
+  switch (message.Id) {
+    case Platform::msgMouseMove:
+      if (!FClosing) SelectRowAt(screen);
+      return true;
+    case Platform::msgKeyDown:
+    case Platform::msgSystemKeyDown:
+      if (!FClosing) KeyDown(KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam)));
+      return true;
+    case Platform::msgCaptureChanged:
+      FMenu.CloseMenu();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TMenuWindow::WindowProcedure(void* context, Platform::TMessage& message) {
   auto* window = static_cast<TMenuWindow*>(context);
-  if (message.Id == Platform::msgPaint && window->FHandle) return window->Paint();
-  Platform::DefaultWindowProcedure(message);
+  if (!window->FHandle) return Platform::DefaultWindowProcedure(message);
+  if (message.Id == Platform::msgPaint) return window->Paint();
+  // A menu never activates its window: the window it was opened from stays the active one.
+  if (message.Id == Platform::msgMouseActivate) {
+    message.Result = Platform::acNoActivate;
+    return;
+  }
+  if (!window->HandleInput(message)) Platform::DefaultWindowProcedure(message);
 }
 
 // Rows as blocks: the selection highlighted, lines as a thin bar, disabled rows greyed.

@@ -88,6 +88,11 @@ class TPopupMenu;
 
 // The window of an open popup menu: the visible items in rows, one of them selected, driven by keys
 // and clicks. Choosing an item closes the menu, then calls the item's OnClick.
+//
+// While it is open the window holds the mouse capture and the keyboard focus, so that the pointer
+// selects the row under it, a release over an item chooses it, a click outside closes the menu, and
+// the keys reach it; the focus goes back to the window that had it when the menu closes. The platform
+// has no windows owned by others, so the window is a top-level window of its own.
 class TMenuWindow {
  public:
   static constexpr int32_t kWidth = 160;
@@ -118,6 +123,9 @@ class TMenuWindow {
 
  private:
   static void WindowProcedure(void* context, Platform::TMessage& message);
+  // Handles the window's input; false for messages it leaves to the platform.
+  bool HandleInput(const Platform::TMessage& message);
+  void SelectRowAt(Platform::TPoint screen);
   void Paint();
   bool Choosable(int row) const;
   void MoveSelection(int step);
@@ -127,7 +135,9 @@ class TMenuWindow {
   std::vector<TMenuItem*> FRows;
   Platform::TRect FBounds;
   Platform::TWindowHandle FHandle = 0;
+  Platform::TWindowHandle FPreviousFocus = 0;
   int FSelected = -1;
+  bool FClosing = false;
 };
 
 // A menu opened at a point, for a component: OnPopup runs first, then the window opens.

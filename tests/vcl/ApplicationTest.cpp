@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Cursor.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Controls.h"
@@ -129,6 +130,23 @@ TEST_F(ScreenTest, CursorTableHoldsOwnCursorsBesideTheStandardShapes) {
   EXPECT_EQ(Screen().Cursors(crArrow), 0x4242);
   Screen().SetCursors(crArrow, 0);
   EXPECT_EQ(Screen().Cursors(crArrow), crArrow);
+}
+
+TEST_F(ScreenTest, CursorNumbersBecomeThePlatformsShapes) {
+  const uint32_t pixel = 0xFF000000;
+  const Platform::TCursorHandle own = Platform::CreateCursorFromPixels(&pixel, 1, 1, {0, 0});
+  Screen().SetCursors(7, own);
+  const std::pair<TCursor, Platform::TCursorHandle> cases[] = {
+      {crDefault, Platform::scArrow},
+      {crArrow, Platform::scArrow},
+      {crNone, 0},
+      {crSizeNS, Platform::scSizeNorthSouth},
+      {crHandPoint, Platform::scHand},
+      {crNo, Platform::scNo},
+      {7, own},
+      {8, Platform::scArrow},
+  };
+  for (const auto& [cursor, shape] : cases) EXPECT_EQ(Screen().CursorShape(cursor), shape) << cursor;
 }
 
 TEST_F(ScreenTest, TheFirstFormCreatedIsTheMainForm) {

@@ -6,48 +6,14 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "tests/vcl/InputProbe.h"
 #include "tests/vcl/VclSession.h"
 
 namespace {
 
 using vcltest::TVclSession;
 
-// Logs what reaches it through the control-level input paths.
-class TTarget : public TGraphicControl {
- public:
-  TTarget(TComponent* owner, std::vector<std::u16string>* log) : TGraphicControl(owner), Log(log) {}
-  std::vector<std::u16string>* Log;
-  bool Solid = true;
-
-  void MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
-    Note(u"down " + IntToStr(x) + u"," + IntToStr(y));
-    TGraphicControl::MouseDown(button, shift, x, y);
-  }
-  void MouseMove(TShiftState shift, int32_t x, int32_t y) override {
-    Note(u"move " + IntToStr(x) + u"," + IntToStr(y));
-    TGraphicControl::MouseMove(shift, x, y);
-  }
-  void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override {
-    Note(u"up " + IntToStr(x) + u"," + IntToStr(y));
-    TGraphicControl::MouseUp(button, shift, x, y);
-  }
-  void Click() override {
-    Note(u"click");
-    TGraphicControl::Click();
-  }
-
- protected:
-  void Note(const std::u16string& what) { Log->push_back(Name() + u" " + what); }
-  void CMMouseEnter(TMessage& m) override {
-    if (m.LParam == 0) Note(u"enter");
-    TGraphicControl::CMMouseEnter(m);
-  }
-  void CMMouseLeave(TMessage& m) override {
-    if (m.LParam == 0) Note(u"leave");
-    TGraphicControl::CMMouseLeave(m);
-  }
-  void CMHitTest(TMessage& m) override { m.Result = Solid ? 1 : 0; }
-};
+using TTarget = vcltest::TInputProbe;
 
 class MouseRoutingTest : public TVclSession {
  protected:
