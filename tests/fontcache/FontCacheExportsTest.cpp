@@ -2,34 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FontCacheTestBench.h"
+#include "tests/common/ExportedSymbols.h"
 
 namespace fonttest {
 namespace {
 
-std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
-  const std::string command = "nm -D --defined-only " + library;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::vector<std::string> names;
-  char line[512];
-  while (pipe && fgets(line, sizeof line, pipe.get())) {
-    std::istringstream fields(line);
-    std::string address, type, name;
-    if (fields >> address >> type >> name) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(FontCacheExports, TheLibraryExportsOnlyItsEntryPoints) {
-  EXPECT_EQ(DefinedDynamicSymbols(LibraryPath()),
+  EXPECT_EQ(testcommon::ExportedSymbols(LibraryPath()),
             (std::vector<std::string>{"AcquireSharedAnimTimer", "AcquireSharedThreadBank", "FontCache_AcquireFont",
                                       "FontCache_CleanUp", "FontCache_GetStats"}));
 }

@@ -1,11 +1,11 @@
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "PlugFixture.h"
+#include "tests/common/ExportedSymbols.h"
 
 namespace plugtest {
 namespace {
@@ -118,17 +118,7 @@ TEST(PlugLifecycle, IdleGoesThroughTheOldestLiveInstanceOnly) {
 }
 
 TEST(PlugLifecycle, ExportsOnlyItsEntry) {
-  const std::string command = "nm -D --defined-only '" + PluginPath() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::vector<std::string> symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe.get())) {
-    std::string text(line);
-    text.erase(text.find_last_not_of("\n") + 1);
-    symbols.push_back(text.substr(text.rfind(' ') + 1));
-  }
-  EXPECT_EQ(symbols, std::vector<std::string>{"CreatePlugInstance"});
+  EXPECT_EQ(testcommon::ExportedSymbols(PluginPath()), std::vector<std::string>{"CreatePlugInstance"});
 }
 
 TEST(PlugLifecycle, RefusesAMissingHost) {

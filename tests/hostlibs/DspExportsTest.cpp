@@ -2,30 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "AggTestBench.h"
+#include "tests/common/ExportedSymbols.h"
 
 namespace aggtest {
 namespace {
-
-std::vector<std::string> DefinedDynamicSymbols(const std::string& library) {
-  const std::string command = "nm -D --defined-only " + library;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::vector<std::string> names;
-  char line[512];
-  while (pipe && fgets(line, sizeof line, pipe.get())) {
-    std::istringstream fields(line);
-    std::string address, type, name;
-    if (fields >> address >> type >> name) names.push_back(name);
-  }
-  return names;
-}
 
 // The renderer factory and the signal and image primitives, nothing else.
 const std::vector<std::string> ExportedNames = {
@@ -89,9 +75,7 @@ const std::vector<std::string> ExportedNames = {
 };
 
 TEST(DspExports, TheLibraryExportsTheRendererFactoryAndThePrimitivesOnly) {
-  std::vector<std::string> names = DefinedDynamicSymbols(DspLibraryPath());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, ExportedNames);
+  EXPECT_EQ(testcommon::ExportedSymbols(DspLibraryPath()), ExportedNames);
 }
 
 TEST(DspExports, TheRendererTableHasEverySlotFilled) {
