@@ -60,8 +60,9 @@ TFontObject* AcquireFont(const std::string& path, const TFontAttributes& attribu
   return Exports.AcquireFont ? Exports.AcquireFont(path.c_str(), &attributes) : nullptr;
 }
 
+// A font object that outlived the library went with it.
 void ReleaseFont(TFontObject* font) {
-  if (font) font->Operations->Release(font);
+  if (font && Library) font->Operations->Release(font);
 }
 
 void CleanUp() {
