@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuickFontTestSupport.h"
+#include "platform/vcl/FormResources.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/graphics/QuickFont_Util.h"
 
@@ -191,6 +192,39 @@ TEST_F(QuickFontTest, FormResourcesSetPropertiesByName) {
   EXPECT_EQ(Font.Height(), 9.0f);
   EXPECT_EQ(Font.Color(), 0xB7B3E5);
   EXPECT_EQ(Font.Hinting(), QFH_Light);
+}
+
+// A component with a vector font, as the system's labels have one.
+class TFontHolder : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TQuickFont QuickFont{nullptr};
+};
+
+TEST_F(QuickFontTest, AFormResourceSetsTheFontOfAComponent) {
+  if (!IsClassRegistered<TFontHolder>())
+    RegisterClass<TFontHolder, TComponent>(u"TFontHolder").Object(u"QuickFont", [](TFontHolder* holder) {
+      return &holder->QuickFont;
+    });
+  constexpr std::string_view kResource = R"(object Holder: TFontHolder
+  QuickFont.Name = 'Arial'
+  QuickFont.Height = 9.0
+  QuickFont.Weight = 0.5
+  QuickFont.XSpacing = 0.65
+  QuickFont.Filter = QFF_Glow
+  QuickFont.Color = $00B7B0A2
+end
+)";
+  auto holder = NewRootComponent<TFontHolder>();
+  ReadComponentText(*holder, u"TFontHolder", kResource);
+  const TQuickFont& font = holder->QuickFont;
+  EXPECT_EQ(font.Name(), u"Arial");
+  EXPECT_EQ(font.FilePath(), LiberationSans);
+  EXPECT_EQ(font.Height(), 9.0f);
+  EXPECT_EQ(font.Weight(), 0.5f);
+  EXPECT_EQ(font.XSpacing(), 0.65);
+  EXPECT_EQ(font.Filter(), QFF_Glow);
+  EXPECT_EQ(font.Color(), 0x00B7B0A2);
 }
 
 TEST_F(QuickFontTest, PresetsAreRegisteredInTheirOrder) {
