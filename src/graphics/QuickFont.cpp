@@ -16,8 +16,9 @@ namespace {
 
 TUnitLifetime Lifetime;
 std::vector<std::unique_ptr<TQuickFont>> PresetList;
-// The file the default face "arial" resolves to, found once at start-up.
-std::u16string DefaultFilePath = u"arial.ttf";
+// The file the default face "arial" resolves to, found once at start-up. Empty (and so constant-initialised,
+// as the module's start-up may come before any dynamic initialiser) until then.
+std::u16string DefaultFilePath;
 
 constexpr float kPointsToPixels = 4.0f / 3.0f;
 
@@ -34,17 +35,22 @@ std::u16string ResolveName(const std::u16string& name) {
   return QuickFontUtil::ResolveFontFile(record ? record->FileName : name);
 }
 
+const std::u16string& DefaultFile() {
+  static const std::u16string unresolved = u"arial.ttf";
+  return DefaultFilePath.empty() ? unresolved : DefaultFilePath;
+}
+
 }  // namespace
 
 TQuickFont::TQuickFont() {
   SetDefaults();
   FName = u"arial";
-  FFilePath = DefaultFilePath;
+  FFilePath = DefaultFile();
 }
 
 TQuickFont::TQuickFont(TControl* owner) : FOwner(owner) {
   SetDefaults();
-  FFilePath = DefaultFilePath;
+  FFilePath = DefaultFile();
 }
 
 TQuickFont::~TQuickFont() { ReleaseFontObject(); }
@@ -429,7 +435,7 @@ void Initialization() {
 void Finalization() {
   if (!Lifetime.Leave()) return;
   PresetList.clear();
-  DefaultFilePath = u"arial.ttf";
+  DefaultFilePath.clear();
   FontCacheLibrary::Finalization();
   QuickFontUtil::Finalization();
 }
