@@ -272,8 +272,8 @@ class TDIB : public TObject {
   // Draws the text laid out in `rect` (logical coordinates, moved down by the font's YOffset), clipped to
   // the clip rectangle and, with flag 0x40000, to the rectangle rounded. With a measuring flag (0x100000
   // the layout box, 0x200000 the drawn pixels' box) the text's box comes back in `rect`. Nothing happens
-  // for Alpha <= 0 without a measuring flag, and nothing is drawn into a bitmap that is not 32-bit or
-  // without the font-cache library (a measurement then comes back empty, at the rectangle's top-left).
+  // for Alpha <= 0 without a measuring flag; nothing is drawn into a bitmap that is not 32-bit. Without
+  // the font-cache library nothing is drawn and a measurement comes back empty, at the rectangle's top-left.
   void TextOutF(TQuickFont& font, const std::u16string& text, TRectD& rect, uint32_t flags, uint32_t colour,
                 int32_t alpha);
   // The same with integer edges; a measured box comes back rounded.
