@@ -95,6 +95,9 @@ class TDIBSharedImage {
   std::unique_ptr<uint8_t[]> Memory;
 };
 
+class TQuickFont;
+struct TRectD;
+
 // The drawing surface: a 32-bit (or 24-bit) bitmap whose pixels are addressed directly, with a logical
 // origin, a clip rectangle, three pixel modes and the vector renderer bound to it. Colours are DIB colours
 // 0xAARRGGBB with premultiplied channels; coverage and opacity run 0..256.
@@ -264,6 +267,18 @@ class TDIB : public TObject {
   uint8_t DitherY = 0;
   int32_t CropLeft = 0;  // columns and rows that TrimTransparent took away
   int32_t CropTop = 0;
+
+  // Text
+  // Draws the text laid out in `rect` (logical coordinates, moved down by the font's YOffset), clipped to
+  // the clip rectangle and, with flag 0x40000, to the rectangle rounded. With a measuring flag (0x100000
+  // the layout box, 0x200000 the drawn pixels' box) the text's box comes back in `rect`. Nothing happens
+  // for Alpha <= 0 without a measuring flag; nothing is drawn into a bitmap that is not 32-bit. Without
+  // the font-cache library nothing is drawn and a measurement comes back empty, at the rectangle's top-left.
+  void TextOutF(TQuickFont& font, const std::u16string& text, TRectD& rect, uint32_t flags, uint32_t colour,
+                int32_t alpha);
+  // The same with integer edges; a measured box comes back rounded.
+  void TextOut(TQuickFont& font, const std::u16string& text, TRect& rect, uint32_t flags, uint32_t colour,
+               int32_t alpha);
 
  private:
   using TGetPixelRoutine = uint32_t (*)(const TDIB& dib, int32_t x, int32_t y);

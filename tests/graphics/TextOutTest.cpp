@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DIBTestSupport.h"
+#include "QuickFontTestSupport.h"
+#include "src/graphics/FontCacheLibrary.h"
+#include "src/graphics/PngFiles.h"
+
+namespace graphicstest {
+namespace {
+
+constexpr uint32_t kSentinel = 0x10203040;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+class TextOutTest : public TQuickFontSession {
+ protected:
+  TextOutTest() {
+    Font.SetName(u"Open Sans");
+    Font.SetHeight(20);
+    Fill(Dib, kSentinel);
+  }
+  TRect Draw(const std::u16string& text, TRectD rect, uint32_t flags, int32_t alpha = 256) {
+    Dib.TextOutF(Font, text, rect, flags, kWhite, alpha);
+    return ChangedBox(Dib, kSentinel);
+  }
+  TQuickFont Font;
+  TDIB Dib{200, 80};
+};
+
+TEST_F(TextOutTest, AlphaZeroWithoutMeasuringDoesNothing) {
+  FillRandom(Dib);
+  const std::vector<uint8_t> before = PixelBytes(Dib);
+  TRectD rect{10, 10, 190, 70};
+  Dib.TextOutF(Font, u"FREQ", rect, 0, kWhite, 0);
+  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect, kWhite, -5);
+  EXPECT_EQ(PixelBytes(Dib), before);
+  EXPECT_EQ(rect, (TRectD{10, 10, 190, 70}));
+  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 0);
+  EXPECT_EQ(PixelBytes(Dib), before) << "a measurement draws nothing at alpha 0";
+  EXPECT_GT(rect.Right - rect.Left, 20);
+}
+
+struct TPlacementCase {
+  const char* Name;
+  uint32_t Flags;
+  int Horizontal;  // -1 left, 0 centred, 1 right
+  int Vertical;
+};
+
+class Placement : public TextOutTest, public testing::WithParamInterface<TPlacementCase> {};
+
+// The box is 180 × 60 at (10, 10); capitals 20 pixels high are about 14 pixels tall.
+TEST_P(Placement, FollowsTheLayoutFlags) {
+  const TRect ink = Draw(u"FREQ", {10, 10, 190, 70}, GetParam().Flags);
+  ASSERT_FALSE(Platform::IsRectEmpty(ink));
+  switch (GetParam().Horizontal) {
+    case -1:
+      EXPECT_NEAR(ink.Left, 10, 3);
+      break;
+    case 1:
+      EXPECT_NEAR(ink.Right, 190, 3);
+      break;
+    default:
+      EXPECT_NEAR((ink.Left + ink.Right) / 2.0, 100, 2);
+  }
+  switch (GetParam().Vertical) {
+    case -1:
+      EXPECT_GE(ink.Top, 10);
+      EXPECT_LE(ink.Top, 18);
+      break;
+    case 1:
+      EXPECT_LE(ink.Bottom, 70);
+      EXPECT_GE(ink.Bottom, 62);
+      break;
+    default:
+      EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 40, 1.5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextOut, Placement,
+                         testing::Values(TPlacementCase{"LeftTop", 0, -1, -1}, TPlacementCase{"RightTop", 1, 1, -1},
+                                         TPlacementCase{"CentreTop", 2, 0, -1},
+                                         TPlacementCase{"LeftBottom", 0x10, -1, 1},
+                                         TPlacementCase{"RightBottom", 0x11, 1, 1},
+                                         TPlacementCase{"CentreCentre", 0x1A, 0, 0},
+                                         TPlacementCase{"LeftCentre", 0x18, -1, 0}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+TEST_F(TextOutTest, TheMeasuredPixelBoxBoundsWhatIsDrawn) {
+  for (uint32_t flags : {0u, 0x1Au, 0x11u}) {
+    Fill(Dib, kSentinel);
+    TRectD measured{10, 10, 190, 70};
+    Dib.TextOutF(Font, u"AMOUNT 60 Hz", measured, flags | qfMeasureInk, kWhite, 256);
+    const TRect ink = ChangedBox(Dib, kSentinel);
+    EXPECT_LE(measured.Left, ink.Left) << flags;
+    EXPECT_LE(measured.Top, ink.Top) << flags;
+    EXPECT_GE(measured.Right, ink.Right) << flags;
+    EXPECT_GE(measured.Bottom, ink.Bottom) << flags;
+    EXPECT_LT(ink.Left - measured.Left, 1.0) << flags;
+    EXPECT_LT(measured.Bottom - ink.Bottom, 1.0) << flags;
+  }
+}
+
+TEST_F(TextOutTest, MeasuringAgreesWithTheLayoutBoxOfADrawing) {
+  TRectD layout{10, 10, 190, 70};
+  Dib.TextOutF(Font, u"AMOUNT", layout, qfMeasureLayout, kWhite, 256);
+  const TSizeD size = Font.MeasureTextF(u"AMOUNT", 0, false);
+  EXPECT_DOUBLE_EQ(layout.Right - layout.Left, size.Width);
+  EXPECT_DOUBLE_EQ(layout.Bottom - layout.Top, size.Height);
+  EXPECT_DOUBLE_EQ(layout.Left, 10);
+  EXPECT_DOUBLE_EQ(layout.Top, 10);
+  const Platform::TSize whole = Font.MeasureText(u"AMOUNT", 0x1A);
+  // Rounded up from just below a half, in double precision: a whole odd width gains a pixel.
+  EXPECT_GE(whole.Width, std::ceil(size.Width));
+  EXPECT_LE(whole.Width, std::floor(size.Width) + 1);
+  EXPECT_EQ(whole.Height, static_cast<int32_t>(std::nearbyint(size.Height)));
+  EXPECT_GT(Font.MeasureText(u"AMOUNT AMOUNT", 0).Width, whole.Width);
+}
+
+TEST_F(TextOutTest, IsClippedToTheClipRectangle) {
+  const TRect clip{40, 20, 90, 35};
+  Dib.SetClipRect(clip);
+  const TRect ink = Draw(u"FREQ AMOUNT", {10, 10, 190, 70}, 0);
+  ASSERT_FALSE(Platform::IsRectEmpty(ink));
+  EXPECT_GE(ink.Left, clip.Left);
+  EXPECT_GE(ink.Top, clip.Top);
+  EXPECT_LE(ink.Right, clip.Right);
+  EXPECT_LE(ink.Bottom, clip.Bottom);
+}
+
+TEST_F(TextOutTest, TheClipFlagLimitsDrawingToTheRoundedRectangle) {
+  const TRect ink = Draw(u"FREQ AMOUNT", {10.4, 10, 60.6, 22.5}, qfClipToRect);
+  ASSERT_FALSE(Platform::IsRectEmpty(ink));
+  EXPECT_GE(ink.Left, 10);
+  EXPECT_LE(ink.Right, 61);
+  EXPECT_LE(ink.Bottom, 22);
+  TRect whole;
+  Dib.GetBoundsRect(whole);
+  EXPECT_EQ(Dib.ClipRect(), whole) << "the clip is put back";
+}
+
+TEST_F(TextOutTest, AClipThatComesToNothingMeasuresZero) {
+  Dib.SetClipRect({100, 0, 200, 80});
+  TRectD rect{10, 10, 60, 30};
+  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect | qfMeasureLayout, kWhite, 256);
+  EXPECT_EQ(rect, TRectD{});
+  EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(Dib, kSentinel)));
+  EXPECT_EQ(Dib.ClipRect(), (TRect{100, 0, 200, 80}));
+}
+
+TEST_F(TextOutTest, DrawsInLogicalCoordinates) {
+  const TRect plain = Draw(u"FREQ", {10, 10, 190, 70}, 0);
+  Fill(Dib, kSentinel);
+  Dib.MoveOrigin(7, 3);
+  const TRect moved = Draw(u"FREQ", {10, 10, 190, 70}, 0);
+  EXPECT_EQ(moved.Left, plain.Left + 7);
+  EXPECT_EQ(moved.Top, plain.Top + 3);
+}
+
+TEST_F(TextOutTest, YOffsetMovesTheTextButNotItsLayoutBox) {
+  const TRect plain = Draw(u"FREQ", {10, 10, 190, 70}, 0);
+  Fill(Dib, kSentinel);
+  Font.SetYOffset(5);
+  TRectD rect{10, 10, 190, 70};
+  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 256);
+  const TRect shifted = ChangedBox(Dib, kSentinel);
+  EXPECT_EQ(shifted.Top, plain.Top + 5);
+  EXPECT_DOUBLE_EQ(rect.Top, 10);
+  TRectD ink{10, 10, 190, 70};
+  Fill(Dib, kSentinel);
+  Dib.TextOutF(Font, u"FREQ", ink, qfMeasureInk, kWhite, 256);
+  EXPECT_NEAR(ink.Top, shifted.Top, 1.0) << "the pixels' box is where they are";
+}
+
+TEST_F(TextOutTest, TextOutRoundsAMeasuredBox) {
+  TRect rect{10, 10, 190, 70};
+  Dib.TextOut(Font, u"AMOUNT", rect, 0x1A | qfMeasureLayout, kWhite, 256);
+  TRectD exact{10, 10, 190, 70};
+  Fill(Dib, kSentinel);
+  Dib.TextOutF(Font, u"AMOUNT", exact, 0x1A | qfMeasureLayout, kWhite, 256);
+  EXPECT_EQ(
+      rect,
+      (TRect{static_cast<int32_t>(std::nearbyint(exact.Left)), static_cast<int32_t>(std::nearbyint(exact.Top)),
+             static_cast<int32_t>(std::nearbyint(exact.Right)), static_cast<int32_t>(std::nearbyint(exact.Bottom))}));
+  TRect drawn{10, 10, 190, 70};
+  Dib.TextOut(Font, u"AMOUNT", drawn, 0, kWhite, 256);
+  EXPECT_EQ(drawn, (TRect{10, 10, 190, 70})) << "without a measuring flag the rectangle stays";
+}
+
+TEST_F(TextOutTest, ACaptionDrawnTwiceIsServedFromTheCache) {
+  Draw(u"AMOUNT", {10, 10, 190, 70}, 0);
+  const TFontCacheStats first = FontCacheLibrary::GetStats();
+  Fill(Dib, kSentinel);
+  Draw(u"AMOUNT", {10, 10, 190, 70}, 0);
+  const TFontCacheStats second = FontCacheLibrary::GetStats();
+  EXPECT_EQ(second.GlyphMisses, first.GlyphMisses);
+  EXPECT_EQ(second.GlyphHits - first.GlyphHits, 6u);
+}
+
+TEST_F(TextOutTest, OnlyThirtyTwoBitBitmapsAreDrawnInto) {
+  TDIB dib(100, 30, 24);
+  TRectD rect{0, 0, 100, 30};
+  const std::vector<uint8_t> before = PixelBytes(dib);
+  dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 256);
+  EXPECT_EQ(PixelBytes(dib), before);
+  EXPECT_GT(rect.Right, 20) << "a measurement still measures";
+}
+
+struct TBadInputCase {
+  const char* Name;
+  std::u16string Text;
+  float Height;
+  TRect Clip;
+};
+
+class BadInput : public TextOutTest, public testing::WithParamInterface<TBadInputCase> {};
+
+TEST_P(BadInput, DrawsNothingOutsideTheClip) {
+  Font.SetHeight(GetParam().Height);
+  Dib.SetClipRect(GetParam().Clip);
+  for (uint32_t flags : {0u, 0x81Au, 0x40u | 0x100u | qfMeasuring, qfClipToRect}) {
+    TRectD rect{-5, -5, 300, 120};
+    Dib.TextOutF(Font, GetParam().Text, rect, flags, kWhite, 272);
+  }
+  const TRect ink = ChangedBox(Dib, kSentinel);
+  if (!Platform::IsRectEmpty(ink)) {
+    EXPECT_GE(ink.Left, GetParam().Clip.Left);
+    EXPECT_GE(ink.Top, GetParam().Clip.Top);
+    EXPECT_LE(ink.Right, GetParam().Clip.Right);
+    EXPECT_LE(ink.Bottom, GetParam().Clip.Bottom);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextOut, BadInput,
+                         testing::Values(TBadInputCase{"EmptyText", u"", 20, {0, 0, 200, 80}},
+                                         TBadInputCase{
+                                             "EnormousText", std::u16string(200000, u'W'), 20, {5, 5, 150, 60}},
+                                         TBadInputCase{"ZeroSizeClip", u"FREQ", 20, {50, 20, 50, 20}},
+                                         TBadInputCase{"SmallestHeight", u"FREQ", 1, {0, 0, 200, 80}},
+                                         TBadInputCase{"LargestHeight", u"FREQ", 1000, {20, 10, 120, 50}},
+                                         TBadInputCase{"LoneSurrogate", u"A\xD800Z", 20, {0, 0, 200, 80}}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// The editor's captions and read-out at their designed fonts, on its panel colours.
+void DrawEditorTexts(TDIB& dib) {
+  Fill(dib, 0xFF3C4346);
+  TQuickFont caption;
+  caption.SetName(u"Arial");
+  caption.SetHeight(9);
+  caption.SetWeight(0.5f);
+  caption.SetXSpacing(0.65);
+  caption.SetColor(0xB7B0A2);
+  TQuickFont readOut;
+  readOut.SetName(u"P_Normal");
+  readOut.SetColor(0xB7B3E5);
+  const uint32_t centred = 0x2 | 0x18;
+  for (auto [text, rect] : {std::pair{u"FREQ", TRect{59, 5, 165, 21}}, std::pair{u"AMOUNT", TRect{224, 5, 330, 21}}}) {
+    dib.FillRoundRect(rect, 3, 0xFF444D53, 256, true, true, true, true);
+    dib.TextOut(caption, text, rect, centred, caption.ColorAsDIB(), 256);
+  }
+  TRect value{60, 31, 162, 45};
+  dib.TextOut(readOut, u"60 Hz", value, 0, readOut.ColorAsDIB(), 256);
+}
+
+TDecodedImage ImageOf(const TDIB& dib) {
+  TDecodedImage image;
+  image.Width = dib.Width();
+  image.Height = dib.Height();
+  image.BitCount = 24;
+  for (int32_t y = 0; y < dib.Height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(dib.StoreBits() + y * dib.Stride());
+    image.Pixels.insert(image.Pixels.end(), row, row + dib.Width());
+  }
+  return image;
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The glyphs come from the machine's FreeType: another version may move an edge pixel's coverage a little,
+// so every channel may differ by 24 levels and the mean difference may reach one level.
+TEST_F(TextOutTest, TheEditorsTextsMatchTheReviewedPicture) {
+  TDIB editor(335, 55);
+  DrawEditorTexts(editor);
+  const TDecodedImage drawn = ImageOf(editor);
+  const std::filesystem::path output = std::filesystem::path(GRAPHICS_TEST_OUTPUT_DIR) / "EditorTexts.png";
+  std::filesystem::create_directories(output.parent_path());
+  const std::vector<uint8_t> png = WritePng(drawn, 0);
+  std::ofstream(output, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const std::vector<uint8_t> referenceBytes =
+      ReadFile(std::filesystem::path(GRAPHICS_TEST_DATA_DIR) / "EditorTexts.png");
+  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
+  const TDecodedImage reference = ReadPng(referenceBytes, false);
+  ASSERT_EQ(reference.Width, drawn.Width);
+  ASSERT_EQ(reference.Height, drawn.Height);
+  int32_t largest = 0;
+  uint64_t total = 0;
+  for (size_t i = 0; i < drawn.Pixels.size(); ++i) {
+    for (int32_t channel = 0; channel < 3; ++channel) {
+      const int32_t difference =
+          std::abs(ColourByte(drawn.Pixels[i], channel) - ColourByte(reference.Pixels[i], channel));
+      largest = std::max(largest, difference);
+      total += static_cast<uint64_t>(difference);
+    }
+  }
+  EXPECT_LE(largest, 24) << output;
+  EXPECT_LE(static_cast<double>(total) / static_cast<double>(drawn.Pixels.size() * 3), 1.0) << output;
+}
+
+}  // namespace
+}  // namespace graphicstest
