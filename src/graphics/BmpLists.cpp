@@ -179,8 +179,8 @@ void RegisterClasses() {
   TDIB::DefineProperties(RegisterClassInfo(u"TDIB", typeid(TDIB), nullptr));
   RegisterClass<TDIBmp, TDIB>(u"TDIBmp")
       .Property(u"ILCount", &TDIBmp::ILCount, &TDIBmp::SetILCount, 1)
-      .Enum(u"DrawMode", &TDIBmp::DrawMode, &TDIBmp::SetDrawMode, {u"dmNormal", u"dmTransparent", u"dmBlend", u"dmAlphaBlend"},
-            dmNormal);
+      .Enum(u"DrawMode", &TDIBmp::DrawMode, &TDIBmp::SetDrawMode,
+            {u"dmNormal", u"dmTransparent", u"dmBlend", u"dmAlphaBlend"}, dmNormal);
   RegisterClass<TDIBmpList, TComponent>(u"TDIBmpList")
       .Object(u"Glyph", &TDIBmpList::Glyph)
       .Member<&TDIBmpList::DefaultWidth>(u"DefaultWidth")

@@ -10,9 +10,9 @@
 enum TDIBmpDrawMode { dmNormal, dmTransparent, dmBlend, dmAlphaBlend };
 
 // Bits of the Rescale flags.
-constexpr uint32_t rsNearest = 1;             // nearest neighbour (else super-sampling or Lanczos)
-constexpr uint32_t rsNoSuperSampling = 2;     // Lanczos when shrinking too
-constexpr uint32_t rsKeepFactors = 4;         // the factors as given, not the ratios of the rounded sizes
+constexpr uint32_t rsNearest = 1;                // nearest neighbour (else super-sampling or Lanczos)
+constexpr uint32_t rsNoSuperSampling = 2;        // Lanczos when shrinking too
+constexpr uint32_t rsKeepFactors = 4;            // the factors as given, not the ratios of the rounded sizes
 constexpr uint32_t rsConstantBorder = 0x10000;   // the images fade into zero pixels at their edges
 constexpr uint32_t rsReplicateBorder = 0x20000;  // the images' edge pixels continue beyond them
 

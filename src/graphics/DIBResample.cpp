@@ -37,8 +37,8 @@ struct TImage {
   int32_t Stride, Width, Height;
 };
 
-bool DspResize(const TImage& image, const TPixels& target, TArea to, const ImageResize::TMapping& mapping,
-               int channels, ImageResize::TFilter filter, const TPrimitives& primitives) {
+bool DspResize(const TImage& image, const TPixels& target, TArea to, const ImageResize::TMapping& mapping, int channels,
+               ImageResize::TFilter filter, const TPrimitives& primitives) {
   TResizeSqrPixel* resize = primitives.Resize[static_cast<size_t>(channels)];
   if (!resize || !primitives.GetBufSize) return false;
   const TIppiRect sourceRoi{0, 0, image.Width, image.Height};
@@ -54,10 +54,10 @@ bool DspResize(const TImage& image, const TPixels& target, TArea to, const Image
 
 void OwnResize(const TImage& image, const TPixels& target, TArea to, const ImageResize::TMapping& mapping, int channels,
                ImageResize::TFilter filter) {
-  const ImageResize::TSource source{image.Bits, image.Width, image.Height, image.Stride,
-                                    {0, 0, image.Width, image.Height}};
-  const ImageResize::TTarget into{target.Bits, static_cast<int32_t>(target.Stride),
-                                  {to.Left, to.Top, to.Width, to.Height}};
+  const ImageResize::TSource source{
+      image.Bits, image.Width, image.Height, image.Stride, {0, 0, image.Width, image.Height}};
+  const ImageResize::TTarget into{
+      target.Bits, static_cast<int32_t>(target.Stride), {to.Left, to.Top, to.Width, to.Height}};
   std::vector<uint8_t> work(ImageResize::WorkSize(source.Area, into.Area, channels, filter));
   ImageResize::Resize(source, into, mapping, channels, filter, work.data());
 }
@@ -90,11 +90,11 @@ TImage Extend(const TImage& image, std::vector<uint8_t>& extended, int channels,
   const TImage into{nullptr, width * channels, width, height};
   extended.assign(static_cast<size_t>(into.Stride) * static_cast<size_t>(height), 0);
   if (!DspBorder(image, extended, into, channels, border, primitives)) {
-    const ImageResize::TBorderCopy copy{image.Bits,      image.Stride, image.Width,  image.Height, extended.data(),
-                                        into.Stride,     width,        height,       kBorderWidth, kBorderWidth};
+    const ImageResize::TBorderCopy copy{image.Bits,  image.Stride, image.Width, image.Height, extended.data(),
+                                        into.Stride, width,        height,      kBorderWidth, kBorderWidth};
     ImageResize::CopyWithBorder(
-        copy, channels,
-        border == TBorder::Replicate ? ImageResize::TBorder::Replicate : ImageResize::TBorder::Constant, kZeros);
+        copy, channels, border == TBorder::Replicate ? ImageResize::TBorder::Replicate : ImageResize::TBorder::Constant,
+        kZeros);
   }
   return {extended.data(), into.Stride, width, height};
 }

@@ -32,7 +32,8 @@ std::vector<uint32_t> TableColours(const std::array<uint32_t, 256>& table, int32
 }
 
 void SetTable(TDIBSharedImage& store, std::span<const uint32_t> colours) {
-  for (size_t i = 0; i < colours.size() && i < store.ColourTable.size(); ++i) store.ColourTable[i] = colours[i] & 0xFFFFFF;
+  for (size_t i = 0; i < colours.size() && i < store.ColourTable.size(); ++i)
+    store.ColourTable[i] = colours[i] & 0xFFFFFF;
 }
 
 const uint8_t* StoreRow(const TDIB& dib, int32_t y) { return dib.StoreBits() + y * dib.Stride(); }
@@ -51,12 +52,9 @@ TDIBPixelFormat PixelFormatOf(const TChannelFormat& format, int32_t bitCount) {
 }
 
 TChannelFormat ChannelFormatOf(const TDIBPixelFormat& format) {
-  return {static_cast<uint8_t>(format.RedBits),
-          static_cast<uint8_t>(format.GreenBits),
-          static_cast<uint8_t>(format.BlueBits),
-          static_cast<uint8_t>(format.GreenBits + format.BlueBits),
-          static_cast<uint8_t>(format.BlueBits),
-          0};
+  return {static_cast<uint8_t>(format.RedBits),  static_cast<uint8_t>(format.GreenBits),
+          static_cast<uint8_t>(format.BlueBits), static_cast<uint8_t>(format.GreenBits + format.BlueBits),
+          static_cast<uint8_t>(format.BlueBits), 0};
 }
 
 std::shared_ptr<TDIBSharedImage> StoreOf(const TDecodedImage& image, bool memoryOnly) {

@@ -44,7 +44,9 @@ uint32_t HeaderAndTableSize(const TDIB& dib) {
   return kInfoHeaderSize + (HasBitFields(dib) ? kMasksSize : 0) + 4 * TableEntries(dib);
 }
 
-uint32_t RowBytes(const TDIB& dib) { return static_cast<uint32_t>(TDIBSharedImage::StrideFor(dib.Width(), dib.BitCount())); }
+uint32_t RowBytes(const TDIB& dib) {
+  return static_cast<uint32_t>(TDIBSharedImage::StrideFor(dib.Width(), dib.BitCount()));
+}
 
 uint32_t ImageBytes(const TDIB& dib) { return RowBytes(dib) * static_cast<uint32_t>(dib.Height()); }
 
@@ -120,8 +122,8 @@ void TDIB::LoadFromStream(Platform::IStream* stream) {
   if (bytes.empty()) return;
   if (bytes.size() < kFileHeaderSize) throw EReadError(u"DIB", 0, SStreamReadError);
   if ((bytes[0] | bytes[1] << 8) != kFileType) throw EInvalidGraphic(SInvalidDIB);
-  const uint32_t fileSize = uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 |
-                            uint32_t{bytes[5]} << 24;
+  const uint32_t fileSize =
+      uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 | uint32_t{bytes[5]} << 24;
   // A file that does not say its size takes the rest of the stream.
   const uint64_t rest = fileSize > kFileHeaderSize ? fileSize - kFileHeaderSize : std::numeric_limits<uint64_t>::max();
   ReadUpTo(stream, rest, bytes);

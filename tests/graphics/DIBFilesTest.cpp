@@ -299,9 +299,7 @@ std::vector<TBadInput> BadInputs() {
     bytes.U8({0, 0, 2}).U16(0).U16(0).U8({0}).U16(0).U16(0).U16(4).U16(4).U8({24, 0}).U8({1, 2, 3, 4, 5, 6});
     cases.push_back({"TgaShorterThanItsHeaderSays", bytes.Bytes, ".tga", TRaised::ReadError});
   }
-  {
-    cases.push_back({"UnknownExtension", {1, 2, 3}, ".gif", TRaised::InvalidGraphic});
-  }
+  { cases.push_back({"UnknownExtension", {1, 2, 3}, ".gif", TRaised::InvalidGraphic}); }
   return cases;
 }
 

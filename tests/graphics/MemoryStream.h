@@ -24,7 +24,8 @@ class TMemoryStream : public Platform::IStream {
 
   static Platform::HRESULT Read(Platform::IStream* stream, void* buffer, uint32_t count, uint32_t* done) {
     TMemoryStream* self = Self(stream);
-    const auto n = static_cast<uint32_t>(std::min<size_t>({count, self->ChunkLimit, self->Bytes.size() - self->Position}));
+    const auto n =
+        static_cast<uint32_t>(std::min<size_t>({count, self->ChunkLimit, self->Bytes.size() - self->Position}));
     std::memcpy(buffer, self->Bytes.data() + self->Position, n);
     self->Position += n;
     *done = n;
