@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/vcl/TypInfo.h"
@@ -12,7 +13,10 @@ namespace {
 // Image edges round up unless they fall on a whole pixel.
 constexpr double kRoundUp = 0.49999997;
 
-int32_t RoundToInt(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+// Sizes beyond the integer range saturate; no store can be made of them anyway.
+int32_t RoundToInt(double value) {
+  return static_cast<int32_t>(std::clamp(std::nearbyint(value), double(INT32_MIN), double(INT32_MAX)));
+}
 
 // The strip formulas, for a bitmap of `width` pixels with that ILCount.
 int32_t ImageCountOf(int32_t width, int32_t ilCount) {
@@ -106,7 +110,7 @@ void TDIBmp::ScaleToDPI(int32_t newDPI, uint32_t flags) {
 }
 
 void TDIBmp::Rescale(double sx, double sy, uint32_t flags) {
-  if (Empty()) return;
+  if (Empty() || !(std::isfinite(sx) && std::isfinite(sy) && sx > 0 && sy > 0)) return;
   const ImageResize::TFilter filter = FilterFor(sx, sy, flags);
   const bool nearest = filter == ImageResize::TFilter::Nearest;
   if (BitCount() < (nearest ? 8 : 24)) SetBitCount(24);
@@ -116,7 +120,8 @@ void TDIBmp::Rescale(double sx, double sy, uint32_t flags) {
   const int32_t count = ImageCount();
   const int32_t imageWidth = ImageWidth();
   const int32_t newImageWidth = std::max(1, RoundToInt(imageWidth * sx));
-  const int32_t newWidth = count > 0 ? newImageWidth * count : std::max(1, RoundToInt(Width() * sx));
+  const int32_t newWidth =
+      count > 0 ? RoundToInt(double(newImageWidth) * count) : std::max(1, RoundToInt(Width() * sx));
   const int32_t newHeight = std::max(1, RoundToInt(Height() * sy));
   const int32_t newILCount = FILCount > 0 ? FILCount : -newImageWidth;
   const bool strip = count > 1 && !nearest;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +11,7 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBTestSupport.h"
 #include "tests/graphics/MemoryStream.h"
-#include "tests/imagefiles/FixtureBytes.h"
+#include "tests/graphics/FixtureBytes.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ std::vector<uint8_t> FileOf(const std::vector<uint8_t>& stream, uint32_t pixelOf
 }
 
 std::u16string TempName(const std::string& name) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("vantor_dibfiles_" + name);
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("vantor_dibfiles_" + std::to_string(getpid()) + "_" + name);
   return UTF8ToString(path.string());
 }
 
