@@ -292,8 +292,8 @@ class TDIB : public TPersistent {
   void LoadFromClipboardFormat(std::span<const uint8_t> memory);
   // Adds the binary property "DIB", read with ReadData and written with WriteData, to a class's table.
   static void DefineProperties(TClassInfo& info);
-  // The palette of the colour table, from the process's palette cache; the bitmap keeps it until its
-  // colour table changes or it is freed. 0 for a bitmap without a colour table.
+  // The palette of the colour table, from the process's palette cache; the bitmap holds it until it asks
+  // for the palette of another table or is freed. 0 for a bitmap without a colour table.
   TPaletteHandle GetPalette();
   // Takes the palette's entries into the colour table (a shared store is copied first) and deletes it.
   void SetPalette(TPaletteHandle palette);
@@ -303,7 +303,9 @@ class TDIB : public TPersistent {
   void TakeImage(std::shared_ptr<TDIBSharedImage> image) { SetImage(std::move(image)); }
 
  private:
+  // The palette GetPalette handed out last.
   TPaletteLease FPaletteLease;
+
   using TGetPixelRoutine = uint32_t (*)(const TDIB& dib, int32_t x, int32_t y);
   using TSetPixelRoutine = void (*)(TDIB& dib, int32_t x, int32_t y, uint32_t colour);
   using TBlendPixelRoutine = void (*)(TDIB& dib, int32_t x, int32_t y, uint32_t colour, int32_t coverage);

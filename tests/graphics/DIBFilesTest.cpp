@@ -171,6 +171,21 @@ TEST_P(DIBDepths, LoadWithTheirColoursAndSaveBackIdentical) {
 INSTANTIATE_TEST_SUITE_P(Streams, DIBDepths, testing::ValuesIn(DepthCases()),
                          [](const testing::TestParamInfo<TDepthCase>& param) { return std::string(param.param.Name); });
 
+TEST(DIBFiles, AStreamIsReadUpToTheEndOfTheFileItHolds) {
+  TDIB first(3, 2, 24), second(1, 5, 32);
+  graphicstest::FillRandom(first);
+  graphicstest::FillRandom(second);
+  TMemoryStream stream;
+  first.SaveToStream(&stream);
+  second.SaveToStream(&stream);
+  TDIB loaded;
+  loaded.LoadFromStream(&stream);
+  EXPECT_EQ(PixelBytes(loaded), PixelBytes(first));
+  loaded.LoadFromStream(&stream);
+  EXPECT_EQ(PixelBytes(loaded), PixelBytes(second));
+  EXPECT_EQ(stream.Position, stream.Bytes.size());
+}
+
 TEST(DIBFiles, ReadingKeepsTheMemoryOnlySettingAndSignalsAChange) {
   TFixtureBytes bytes;
   bytes.InfoHeader(1, -1, 32).U32(0x80402010);
