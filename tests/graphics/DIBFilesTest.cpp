@@ -10,8 +10,8 @@
 #include "platform/vcl/FormResources.h"
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBTestSupport.h"
-#include "tests/graphics/MemoryStream.h"
 #include "tests/graphics/FixtureBytes.h"
+#include "tests/graphics/MemoryStream.h"
 
 namespace {
 
