@@ -164,6 +164,23 @@ TEST_F(BmpListsTest, AlphaBlendStripsCompositeAndOthersCopy) {
   EXPECT_EQ(dest.GetPixel(0, 0), 0xFF007F80u);
 }
 
+TEST_F(BmpListsTest, DrawingToADeviceContextTakesLeftTopWidthAndHeight) {
+  TDIBmp strip(2, 1, 32);
+  strip.SetPixel(0, 0, 0xFF0000FF);
+  strip.SetPixel(1, 0, 0x80000080);
+  for (const TDIBmpDrawMode mode : {dmNormal, dmAlphaBlend}) {
+    TDIB target(3, 1, 32);
+    target.FillRect({0, 0, 3, 1}, 0xFF00FF00, 256);
+    const auto dc = Platform::TDeviceContext::ForPixels(
+        {reinterpret_cast<uint32_t*>(target.StoreBits()), target.Width(), target.Height(), target.Stride()});
+    strip.SetDrawMode(mode);
+    strip.DrawToDC(*dc, 1, 0, {1, 0, 1, 1});
+    EXPECT_EQ(target.GetPixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(target.GetPixel(1, 0), mode == dmNormal ? 0x80000080u : 0xFF007F80u) << mode;
+    EXPECT_EQ(target.GetPixel(2, 0), 0xFF00FF00u);
+  }
+}
+
 TEST_F(BmpListsTest, TheListsGlyphIsItsOwnAndSetsTheDefaultSize) {
   TOwned<TDIBmpList> list = NewRootComponent<TDIBmpList>();
   TDIBmp strip(40, 12, 32);
