@@ -12,10 +12,11 @@
 #include "platform/core/DeviceContexts.h"
 #include "platform/core/Geometry.h"
 #include "platform/vcl/Classes.h"
-#include "platform/vcl/TypInfo.h"
 #include "src/graphics/DIBRows.h"
 #include "src/graphics/GraphicsErrors.h"
 #include "src/graphics/PaletteManager.h"
+
+struct TClassInfo;
 
 using TRect = Platform::TRect;
 using TPoint = Platform::TPoint;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/vcl/FormResources.h"
+#include "platform/vcl/TypInfo.h"
 #include "src/graphics/BmpStreams.h"
 #include "src/graphics/DIBStores.h"
 #include "src/graphics/DIBmp.h"
