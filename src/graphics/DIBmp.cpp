@@ -8,6 +8,7 @@
 #include "platform/core/Platform.h"
 #include "platform/vcl/UnitLifetime.h"
 #include "src/graphics/DspRows.h"
+#include "src/graphics/DIBStores.h"
 #include "src/support/DspLibrary.h"
 
 namespace {
@@ -203,21 +204,20 @@ void TDIB::SetBitCount(int32_t bitCount) {
   if (bitCount <= 0) return Clear();
   if (Empty()) return SetSize(FWidth, FHeight, bitCount);
   if (bitCount == FBitCount) return;
-  TDIB converted(FWidth, FHeight, bitCount, MemoryOnly());
-  converted.FImage->ColourTable = FImage->ColourTable;
-  CopyTo(converted, 0, 0, {-FOriginX, -FOriginY, FWidth - FOriginX, FHeight - FOriginY});
-  SetImage(converted.FImage);
+  SetImage(DIBStores::ConvertedStore(*this, bitCount));
 }
 
-void TDIB::Assign(const TDIB* source) {
+void TDIB::Assign(const TPersistent* source) {
   if (!source) return Clear();
-  if (source == this) return;
-  FDPI = source->FDPI;
-  if (source->FExternal) {
-    TDIB copy(*source, true);
+  const auto* bitmap = dynamic_cast<const TDIB*>(source);
+  if (!bitmap) return TPersistent::Assign(source);
+  if (bitmap == this) return;
+  FDPI = bitmap->FDPI;
+  if (bitmap->FExternal) {
+    TDIB copy(*bitmap, true);
     SetImage(copy.FImage);
   } else {
-    SetImage(source->FImage);
+    SetImage(bitmap->FImage);
   }
 }
 

@@ -3,13 +3,20 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "hostlibs/dsp/AggRenderer.h"
+#include "platform/core/ComStream.h"
 #include "platform/core/DeviceContexts.h"
 #include "platform/core/Geometry.h"
 #include "platform/vcl/Classes.h"
 #include "src/graphics/DIBRows.h"
 #include "src/graphics/GraphicsErrors.h"
+#include "src/graphics/PaletteManager.h"
+
+struct TClassInfo;
 
 using TRect = Platform::TRect;
 using TPoint = Platform::TPoint;
@@ -103,7 +110,7 @@ struct TRectD;
 // 0xAARRGGBB with premultiplied channels; coverage and opacity run 0..256.
 //
 // No pixel access checks bounds: callers stay inside the clip rectangle, which lies within the bitmap.
-class TDIB : public TObject {
+class TDIB : public TPersistent {
  public:
   TDIB();
   // A new store of max(1, width) x max(1, height) pixels.
@@ -133,8 +140,8 @@ class TDIB : public TObject {
   void SetWidth(int32_t width);
   void SetHeight(int32_t height);
   void SetBitCount(int32_t bitCount);
-  // Shares the source's store (nil clears).
-  void Assign(const TDIB* source);
+  // Shares the source's store when it is a bitmap (nil clears).
+  void Assign(const TPersistent* source) override;
 
   int32_t DPI() const { return FDPI; }
   void SetDPI(int32_t dpi);
@@ -280,7 +287,41 @@ class TDIB : public TObject {
   void TextOut(TQuickFont& font, const std::u16string& text, TRect& rect, uint32_t flags, uint32_t colour,
                int32_t alpha);
 
+  // Files: the bitmap stream (header, colour table, pixels) that form resources and the clipboard carry,
+  // bitmap, PNG and TGA files, and the platform palette of bitmaps with a colour table.
+  //
+  // Readers raise EInvalidGraphic "DIB is invalid" for data that is no bitmap and EReadError for data that
+  // ends too soon; what they read replaces the store and signals a change.
+  void ReadData(std::span<const uint8_t> data);
+  // Header, colour table and rows as stored (top-down); nothing for an empty bitmap.
+  std::vector<uint8_t> WriteData() const;
+  // The bitmap file form: the file header, then the stream. A stream without a single byte loads nothing.
+  void LoadFromStream(Platform::IStream* stream);
+  void SaveToStream(Platform::IStream* stream) const;
+  // By extension: ".BMP" and ".DIB" bitmap files, ".PNG" and ".TGA"; anything else is invalid. Saving
+  // writes a PNG file for ".PNG" (pngOptions bit 0: uncompressed) and a bitmap file for anything else.
+  void LoadFromFile(const std::u16string& name);
+  void SaveToFile(const std::u16string& name, uint32_t pngOptions = 0) const;
+  // The device-independent bitmap format of the clipboard: the stream in a zero-initialised memory block,
+  // which may be longer than the stream.
+  std::vector<uint8_t> SaveToClipboardFormat() const;
+  void LoadFromClipboardFormat(std::span<const uint8_t> memory);
+  // Adds the binary property "DIB", read with ReadData and written with WriteData, to a class's table.
+  static void DefineProperties(TClassInfo& info);
+  // The palette of the colour table, from the process's palette cache; the bitmap holds it until it asks
+  // for the palette of another table or is freed. 0 for a bitmap without a colour table.
+  TPaletteHandle GetPalette();
+  // Takes the palette's entries into the colour table (a shared store is copied first) and deletes it.
+  void SetPalette(TPaletteHandle palette);
+
+ protected:
+  // Takes over a store made elsewhere (read, converted, resampled) as if it had been assigned.
+  void TakeImage(std::shared_ptr<TDIBSharedImage> image) { SetImage(std::move(image)); }
+
  private:
+  // The palette GetPalette handed out last.
+  TPaletteLease FPaletteLease;
+
   using TGetPixelRoutine = uint32_t (*)(const TDIB& dib, int32_t x, int32_t y);
   using TSetPixelRoutine = void (*)(TDIB& dib, int32_t x, int32_t y, uint32_t colour);
   using TBlendPixelRoutine = void (*)(TDIB& dib, int32_t x, int32_t y, uint32_t colour, int32_t coverage);

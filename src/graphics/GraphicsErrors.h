@@ -8,3 +8,5 @@
 inline constexpr const char16_t* SInvalidDIB = u"DIB is invalid";
 inline constexpr const char16_t* SDIBCannotBeMade = u"DIB cannot be made";
 inline constexpr const char16_t* SInvalidScratchDIB = u"Invalid DIB";
+inline constexpr const char16_t* SStreamReadError = u"Stream read error";
+inline constexpr const char16_t* SStreamWriteError = u"Stream write error";

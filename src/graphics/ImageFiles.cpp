@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string UpperExtension(const std::filesystem::path& name) {
-  std::string extension = name.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return extension;
-}
-
 std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& name) {
   std::ifstream file(name, std::ios::binary);
   if (!file) throw EImageFileError("Cannot open file \"" + name.string() + "\"");
@@ -28,13 +21,20 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& name) {
   return bytes;
 }
 
-void WriteWholeFile(const std::filesystem::path& name, const std::vector<uint8_t>& bytes) {
+}  // namespace
+
+std::string UpperExtension(const std::filesystem::path& name) {
+  std::string extension = name.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return extension;
+}
+
+void WriteFileBytes(const std::filesystem::path& name, std::span<const uint8_t> bytes) {
   std::ofstream file(name, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!file.flush()) throw EImageFileError("Cannot create file \"" + name.string() + "\"");
 }
-
-}  // namespace
 
 std::optional<TDecodedImage> LoadImageFile(const std::filesystem::path& name, bool premultiply) {
   const std::string extension = UpperExtension(name);
@@ -46,5 +46,5 @@ std::optional<TDecodedImage> LoadImageFile(const std::filesystem::path& name, bo
 }
 
 void SaveImageFile(const std::filesystem::path& name, const TDecodedImage& image, uint32_t pngOptions) {
-  WriteWholeFile(name, UpperExtension(name) == ".PNG" ? WritePng(image, pngOptions) : WriteBitmapFile(image));
+  WriteFileBytes(name, UpperExtension(name) == ".PNG" ? WritePng(image, pngOptions) : WriteBitmapFile(image));
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "src/graphics/DecodedImage.h"
 
@@ -14,3 +16,9 @@ std::optional<TDecodedImage> LoadImageFile(const std::filesystem::path& name, bo
 // Saves a PNG file for the extension ".PNG" (pngOptions as WritePng takes them), a bitmap file for any other.
 // Raises EImageFileError when the file cannot be written.
 void SaveImageFile(const std::filesystem::path& name, const TDecodedImage& image, uint32_t pngOptions);
+
+// A file name's extension in upper case, with its dot (".PNG"); empty when it has none.
+std::string UpperExtension(const std::filesystem::path& name);
+
+// Replaces the file's contents. Raises EImageFileError when the file cannot be written.
+void WriteFileBytes(const std::filesystem::path& name, std::span<const uint8_t> bytes);

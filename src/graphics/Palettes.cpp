@@ -31,24 +31,6 @@ size_t CacheSlot(uint32_t colour) {
 // Cached keys carry this bit, so a zeroed slot never matches.
 constexpr uint32_t kCacheValid = 0x01000000u;
 
-void PutIndex(uint8_t* row, int32_t x, int32_t bitCount, uint8_t index) {
-  if (bitCount == 8) {
-    row[x] = index;
-  } else if (bitCount == 4) {
-    const int shift = (x & 1) ? 0 : 4;
-    row[x / 2] = static_cast<uint8_t>((row[x / 2] & ~(0xF << shift)) | (index & 0xF) << shift);
-  } else {
-    const int shift = 7 - (x & 7);
-    row[x / 8] = static_cast<uint8_t>((row[x / 8] & ~(1 << shift)) | (index & 1) << shift);
-  }
-}
-
-uint8_t GetIndex(const uint8_t* row, int32_t x, int32_t bitCount) {
-  if (bitCount == 8) return row[x];
-  if (bitCount == 4) return static_cast<uint8_t>((x & 1) ? row[x / 2] & 0xF : row[x / 2] >> 4);
-  return static_cast<uint8_t>((row[x / 8] >> (7 - (x & 7))) & 1);
-}
-
 uint32_t LoadWord(const uint8_t* bytes) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
@@ -82,6 +64,24 @@ bool IsBitmapDepth(int32_t bitCount) {
 }
 
 bool IsIndexedDepth(int32_t bitCount) { return bitCount == 1 || bitCount == 4 || bitCount == 8; }
+
+void PutIndex(uint8_t* row, int32_t x, int32_t bitCount, uint8_t index) {
+  if (bitCount == 8) {
+    row[x] = index;
+  } else if (bitCount == 4) {
+    const int shift = (x & 1) ? 0 : 4;
+    row[x / 2] = static_cast<uint8_t>((row[x / 2] & ~(0xF << shift)) | (index & 0xF) << shift);
+  } else {
+    const int shift = 7 - (x & 7);
+    row[x / 8] = static_cast<uint8_t>((row[x / 8] & ~(1 << shift)) | (index & 1) << shift);
+  }
+}
+
+uint8_t GetIndex(const uint8_t* row, int32_t x, int32_t bitCount) {
+  if (bitCount == 8) return row[x];
+  if (bitCount == 4) return static_cast<uint8_t>((x & 1) ? row[x / 2] & 0xF : row[x / 2] >> 4);
+  return static_cast<uint8_t>((row[x / 8] >> (7 - (x & 7))) & 1);
+}
 
 TChannelFormat StoredFormat(const TChannelFormat& format, int32_t bitCount) {
   if (bitCount != 24 && format.FitsIn(bitCount)) return format;

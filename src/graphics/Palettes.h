@@ -11,6 +11,10 @@
 bool IsBitmapDepth(int32_t bitCount);
 bool IsIndexedDepth(int32_t bitCount);
 
+// Index x of a row of 1-, 4- or 8-bit pixels, the leftmost pixel in the highest bits of its byte.
+uint8_t GetIndex(const uint8_t* row, int32_t x, int32_t bitCount);
+void PutIndex(uint8_t* row, int32_t x, int32_t bitCount, uint8_t index);
+
 // Bytes of one stored row: rows are padded to whole 32-bit words.
 uint64_t RowStride(int64_t width, int32_t bitCount);
 

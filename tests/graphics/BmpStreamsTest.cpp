@@ -8,7 +8,7 @@
 
 #include "src/graphics/BmpStreams.h"
 #include "src/graphics/Palettes.h"
-#include "tests/imagefiles/FixtureBytes.h"
+#include "tests/graphics/FixtureBytes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "src/graphics/TgaFiles.h"
-#include "tests/imagefiles/FixtureBytes.h"
+#include "tests/graphics/FixtureBytes.h"
 
 namespace {
 

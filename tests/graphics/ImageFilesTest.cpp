@@ -7,7 +7,7 @@
 
 #include "src/graphics/BmpStreams.h"
 #include "src/graphics/ImageFiles.h"
-#include "tests/imagefiles/FixtureBytes.h"
+#include "tests/graphics/FixtureBytes.h"
 
 namespace {
 
