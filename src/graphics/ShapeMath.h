@@ -59,7 +59,7 @@ class TScratch {
   }
 
   std::unique_ptr<Cell[]> FBlock;
-  size_t FSize;
+  [[maybe_unused]] size_t FSize;  // read by the assertion only
   size_t FUsed = 0;
 };
 
