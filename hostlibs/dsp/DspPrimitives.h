@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The signal and image primitives of the DSP library: C functions under the names of Intel IPP, each
+// The signal and image primitives of the DSP library: C functions under their documented names, each
 // returning a status, looked up by name by whoever uses them. The types below are their binary interface.
 namespace DspPrimitives {
 
