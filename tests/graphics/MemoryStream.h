@@ -26,16 +26,16 @@ class TMemoryStream : public Platform::IStream {
     TMemoryStream* self = Self(stream);
     const auto n =
         static_cast<uint32_t>(std::min<size_t>({count, self->ChunkLimit, self->Bytes.size() - self->Position}));
-    std::memcpy(buffer, self->Bytes.data() + self->Position, n);
+    if (n) std::memcpy(buffer, self->Bytes.data() + self->Position, n);
     self->Position += n;
-    *done = n;
+    if (done) *done = n;
     return n == count ? Platform::S_OK : Platform::S_FALSE;
   }
 
   static Platform::HRESULT Write(Platform::IStream* stream, const void* buffer, uint32_t count, uint32_t* done) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     Self(stream)->Bytes.insert(Self(stream)->Bytes.end(), bytes, bytes + count);
-    *done = count;
+    if (done) *done = count;
     return Platform::S_OK;
   }
 
