@@ -2,7 +2,7 @@
 
 #include "hostlibs/fontcache/FontCache.h"
 
-#include "hostlibs/fontcache/AnimTimer.h"
+#include "src/support/AnimTimer.h"
 #include "hostlibs/fontcache/CacheCounters.h"
 #include "hostlibs/fontcache/FontFile.h"
 #include "hostlibs/fontcache/FontInstance.h"

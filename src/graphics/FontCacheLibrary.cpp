@@ -4,6 +4,7 @@
 
 #include "platform/core/Platform.h"
 #include "platform/vcl/UnitLifetime.h"
+#include "src/support/AnimTimer.h"
 #include "src/support/HostLibraries.h"
 
 namespace FontCacheLibrary {
@@ -78,6 +79,8 @@ TFontCacheStats GetStats() {
 TThreadBank* SharedThreadBank() {
   return Exports.AcquireSharedThreadBank ? Exports.AcquireSharedThreadBank() : nullptr;
 }
+
+TAnimTimer* FallbackAnimTimer() { return &TSharedAnimTimer::Instance(); }
 
 TAnimTimer* SharedAnimTimer() {
   TAnimTimer* timer = Exports.AcquireSharedAnimTimer ? Exports.AcquireSharedAnimTimer() : nullptr;

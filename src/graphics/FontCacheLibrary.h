@@ -35,8 +35,8 @@ TThreadBank* SharedThreadBank();
 // nullptr.
 TAnimTimer* SharedAnimTimer();
 
-// The module's own animation timer, with the library's operations, driven by the platform's display-frame
-// tick.
+// The module's own animation timer: the library's timer code, run in this module, driven by the platform's
+// display-frame tick.
 TAnimTimer* FallbackAnimTimer();
 
 }  // namespace FontCacheLibrary

@@ -6,8 +6,10 @@
 #include "hostlibs/fontcache/FontCache.h"
 #include "platform/core/Timers.h"
 
-// The process's animation timer: its callbacks run on the platform's display-frame tick, on the GUI thread,
-// and are only ever touched there, so nothing is locked.
+// The animation timer of the font-cache library's table: its callbacks run on the platform's display-frame
+// tick, on the GUI thread, and are only ever touched there, so nothing is locked. The library hands out its
+// instance as the process's shared timer; a module that finds no library uses its own instance, the same
+// code, so that controls animate alike either way.
 class TSharedAnimTimer final : public TAnimTimer {
  public:
   static TSharedAnimTimer& Instance();

@@ -1,4 +1,4 @@
-#include "hostlibs/fontcache/AnimTimer.h"
+#include "src/support/AnimTimer.h"
 
 #include <algorithm>
 #include <limits>
