@@ -214,7 +214,7 @@ std::string LoadedLibraryFile(const char* name) {
 TEST(DspRowsMissing, EachMissingEntryPointIsReportedAndTheShapesDrawAllTheSame) {
   const std::string mathLibrary = LoadedLibraryFile("libm.so.6");
   ASSERT_FALSE(mathLibrary.empty());
-  const plugtest::TTempFolder folder;
+  const testcommon::TTempFolder folder;
   std::filesystem::create_symlink(mathLibrary, folder / "dsp_ippv2_x64.so");
   const supporttest::TSettingsFile settings(
       "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\Paths]\n"

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "PlugFixture.h"
-#include "TempFolder.h"
+#include "tests/common/TempFolder.h"
 #include "host/AtomicFile.h"
 #include "host/DemoSignal.h"
 #include "host/HostError.h"
@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::HRESULT;
 using Platform::IStream;
+using testcommon::TTempFolder;
 using zorir::THostError;
 using zorir::TMemoryStream;
 

@@ -13,7 +13,7 @@
 #include <regex>
 
 #include "PlugFixture.h"
-#include "TempFolder.h"
+#include "tests/common/TempFolder.h"
 #include "host/DemoSignal.h"
 
 extern char** environ;
@@ -22,6 +22,7 @@ namespace plugtest {
 namespace {
 
 namespace fs = std::filesystem;
+using testcommon::TTempFolder;
 
 struct TRun {
   int Status;

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/host/TempFolder.h"
+#include "tests/common/TempFolder.h"
 
 namespace supporttest {
 
@@ -20,10 +20,10 @@ class TSettingsFile {
   TSettingsFile(const TSettingsFile&) = delete;
   TSettingsFile& operator=(const TSettingsFile&) = delete;
 
-  const plugtest::TTempFolder& Folder() const { return FFolder; }
+  const testcommon::TTempFolder& Folder() const { return FFolder; }
 
  private:
-  plugtest::TTempFolder FFolder;
+  testcommon::TTempFolder FFolder;
 };
 
 }  // namespace supporttest

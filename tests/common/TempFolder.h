@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-namespace plugtest {
+namespace testcommon {
 
 // A folder of its own for one test under the test's temporary folder, removed with everything in it
 // (write access given back first, for tests that take it away).
@@ -44,4 +44,4 @@ class TTempFolder {
   std::filesystem::path FPath;
 };
 
-}  // namespace plugtest
+}  // namespace testcommon
