@@ -21,8 +21,8 @@ void ExpectRoundTrip(const TDecodedImage& image) {
 void Check(TDecodedImage image, uint8_t depthChoice) {
   if (image.Empty()) return;
   ExpectRoundTrip(image);
-  constexpr int32_t kDepths[] = {1, 4, 8, 16, 24, 32};
-  ConvertBitCount(image, kDepths[depthChoice % 6]);
+  constexpr int32_t Depths[] = {1, 4, 8, 16, 24, 32};
+  ConvertBitCount(image, Depths[depthChoice % 6]);
   ExpectRoundTrip(image);
 }
 

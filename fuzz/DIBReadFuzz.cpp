@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (dib.Empty()) return 0;
   ExpectRoundTrip(dib);
-  constexpr int32_t kDepths[] = {1, 4, 8, 16, 24, 32};
-  dib.SetBitCount(kDepths[choice % 6]);
+  constexpr int32_t Depths[] = {1, 4, 8, 16, 24, 32};
+  dib.SetBitCount(Depths[choice % 6]);
   ExpectRoundTrip(dib);
   if (int64_t{dib.Width()} * dib.Height() <= 4096) {
     dib.SetILCount(1 + choice % 3);

@@ -63,7 +63,7 @@ int RunDemo(const TCommandLine& line) {
             << signal.SampleRate << " Hz stereo\n"
             << "Settings: " << session.SettingsText() << "\n"
             << "Below " << BassLimitHz << " Hz: " << Decibels(change.BassDb) << "\n"
-            << "Above " << TrebleLimitHz / 1000 << " kHz: " << Decibels(change.TrebleDb) << "\n";
+            << "Above " << TrebleLimitHz / 1000 << " Hz: " << Decibels(change.TrebleDb) << "\n";
   return 0;
 }
 

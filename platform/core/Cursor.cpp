@@ -10,7 +10,7 @@
 namespace Platform {
 namespace {
 
-constexpr TCursorHandle kFirstImageHandle = 0x10000;
+constexpr TCursorHandle FirstImageHandle = 0x10000;
 
 bool IsStandard(TCursorHandle cursor) { return cursor >= scArrow && cursor <= scLastStandard; }
 
@@ -58,7 +58,7 @@ TCursorHandle CreateCursorFromPixels(const uint32_t* pixels, int32_t width, int3
   TPlatformState* state = RunningState();
   if (!state || !pixels || width <= 0 || height <= 0) return 0;
   TCursorState& cursor = state->Cursor;
-  const TCursorHandle handle = std::max(cursor.LastImage + 1, kFirstImageHandle);
+  const TCursorHandle handle = std::max(cursor.LastImage + 1, FirstImageHandle);
   cursor.LastImage = handle;
   cursor.Images[handle] = {width, height, {pixels, pixels + size_t(width) * size_t(height)}, hotSpot};
   return handle;

@@ -11,7 +11,7 @@
 namespace Platform {
 namespace {
 
-constexpr uint32_t kButtonKeys[kPointerButtonCount] = {kcLeftButton, kcRightButton, kcMiddleButton, kcExtra1Button,
+constexpr uint32_t ButtonKeys[PointerButtonCount] = {kcLeftButton, kcRightButton, kcMiddleButton, kcExtra1Button,
                                                        kcExtra2Button};
 
 // The plain code of a key, for modifiers of either side.
@@ -76,8 +76,8 @@ void SetKeyDown(TInputState& input, uint32_t key, bool down) {
 
 uint32_t HeldMouseKeys(const TInputState& input) {
   uint32_t keys = 0;
-  for (uint32_t button = 0; button < kPointerButtonCount; ++button)
-    if (IsDown(input, kButtonKeys[button])) keys |= MouseKeyOf(static_cast<TPointerButton>(button));
+  for (uint32_t button = 0; button < PointerButtonCount; ++button)
+    if (IsDown(input, ButtonKeys[button])) keys |= MouseKeyOf(static_cast<TPointerButton>(button));
   if (IsDown(input, kcShift)) keys |= mkShift;
   if (IsDown(input, kcControl)) keys |= mkControl;
   if (IsDown(input, kcAlt)) keys |= mkAlt;
@@ -88,9 +88,9 @@ uint32_t HeldMouseKeys(const TInputState& input) {
 uint32_t ExtraInfoOf(TPointerSource source) {
   switch (source) {
     case psPen:
-      return kPointerSignature;
+      return PointerSignature;
     case psTouch:
-      return kPointerSignature | kPointerTouchBit;
+      return PointerSignature | PointerTouchBit;
     default:
       return 0;
   }
@@ -240,7 +240,7 @@ void DefaultInputHandling(TMessage& message) {
     }
     case msgKeyUp:
       if (message.WParam == kcMenu)
-        SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(kContextMenuFromKeyboard));
+        SendWindowMessage(message.Window, msgContextMenu, message.Window, PackPoint(ContextMenuFromKeyboard));
       break;
     case msgContextMenu:
     case msgMouseActivate:
@@ -346,7 +346,7 @@ TShiftState MouseMessageShiftState(const TMessage& message) {
   if (ReadMouseButtonMessage(message.Id, button, action) && action == maDoubleClick) shift |= shDouble;
   if (message.Id == msgMouseHorizontalWheel) shift |= shHorizontal;
   const uint32_t extraInfo = CurrentMessageExtraInfo();
-  if ((extraInfo & kPointerSignatureMask) == kPointerSignature) shift |= extraInfo & kPointerTouchBit ? shTouch : shPen;
+  if ((extraInfo & PointerSignatureMask) == PointerSignature) shift |= extraInfo & PointerTouchBit ? shTouch : shPen;
   return shift;
 }
 
@@ -368,9 +368,9 @@ void RouteMouseMove(TPoint screenPoint, TPointerSource source) {
 
 void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint, TPointerSource source) {
   TPlatformState* state = RunningState();
-  if (!state || button >= kPointerButtonCount) return;
+  if (!state || button >= PointerButtonCount) return;
   if (ClipToCursorArea(*state, screenPoint) != state->Cursor.Position) RouteMouseMove(screenPoint, source);
-  SetKeyDown(state->Input, kButtonKeys[button], down);
+  SetKeyDown(state->Input, ButtonKeys[button], down);
   const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
   if (!target) return;
   const TMouseAction action = down ? PressAction(*state, target, button) : maUp;

@@ -16,7 +16,7 @@
 namespace Platform {
 
 enum TPointerButton : uint32_t { pbLeft, pbRight, pbMiddle, pbExtra1, pbExtra2 };
-constexpr uint32_t kPointerButtonCount = 5;
+constexpr uint32_t PointerButtonCount = 5;
 
 // The WParam bits of mouse messages: buttons held (one per TPointerButton, in order), then keys held.
 enum TMouseKeys : uint32_t {
@@ -46,8 +46,8 @@ constexpr bool ReadMouseButtonMessage(uint32_t id, TPointerButton& button, TMous
   return true;
 }
 
-constexpr int32_t kWheelNotch = 120;
-constexpr TPoint kContextMenuFromKeyboard{-1, -1};
+constexpr int32_t WheelNotch = 120;
+constexpr TPoint ContextMenuFromKeyboard{-1, -1};
 
 constexpr uint32_t MouseKeysOf(int64_t wParam) { return static_cast<uint32_t>(static_cast<uint64_t>(wParam)); }
 constexpr int32_t WheelDeltaOf(int64_t wParam) {
@@ -69,9 +69,9 @@ enum THitCode : int64_t { htError = -2, htTransparent = -1, htNowhere = 0, htCli
 // Where a mouse message came from, readable while it is delivered (CurrentMessageExtraInfo): pointer
 // input from a pen or a finger is marked with the signature, and a finger also with the touch bit.
 enum TPointerSource : uint32_t { psMouse, psPen, psTouch };
-constexpr uint32_t kPointerSignatureMask = 0xFFFFFF00;
-constexpr uint32_t kPointerSignature = 0xFF515700;
-constexpr uint32_t kPointerTouchBit = 0x80;
+constexpr uint32_t PointerSignatureMask = 0xFFFFFF00;
+constexpr uint32_t PointerSignature = 0xFF515700;
+constexpr uint32_t PointerTouchBit = 0x80;
 
 // The state of keys and buttons as a set, in the order the class library's shift state uses.
 enum TShiftBits : uint16_t {
@@ -198,7 +198,7 @@ PLATFORM_API void RouteMouseMove(TPoint screenPoint, TPointerSource source = psM
 // first is a double click, for windows with the wsDoubleClicks style.
 PLATFORM_API void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint,
                                    TPointerSource source = psMouse);
-// The wheel turned by `delta` (kWheelNotch per notch) with the pointer where it is.
+// The wheel turned by `delta` (WheelNotch per notch) with the pointer where it is.
 PLATFORM_API void RouteMouseWheel(int32_t delta, bool horizontal);
 // A key went down (again, when it repeats) or up; a key-down typing a character (not 0) is followed by
 // msgChar, or by msgSystemChar when it is a system key.

@@ -97,7 +97,7 @@ enum TMessageId : uint32_t {
   msgExtra2ButtonDown = 0x005D,
   msgExtra2ButtonUp = 0x005E,
   msgExtra2ButtonDoubleClick = 0x005F,
-  // WParam: the keys held in the low 32 bits, the signed wheel travel (kWheelNotch per notch, positive
+  // WParam: the keys held in the low 32 bits, the signed wheel travel (WheelNotch per notch, positive
   // away from the user or to the right) in the high 32 bits; LParam: the pointer in screen coordinates.
   msgMouseWheel = 0x0060,
   msgMouseHorizontalWheel = 0x0061,

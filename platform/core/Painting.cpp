@@ -106,12 +106,12 @@ void ChangeUpdateRegion(TWindowRecord& window, const TRegion& region, uint32_t f
 
 void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
   if (screenRegion.IsEmpty()) return;
-  constexpr uint32_t kFlags = rfInvalidate | rfErase | rfAllChildren;
+  constexpr uint32_t Flags = rfInvalidate | rfErase | rfAllChildren;
   if (TWindowRecord* window = FindWindowRecord(parent)) {
     TRegion area = screenRegion;
     const TPoint origin = ClientOriginOnScreen(*window);
     area.Offset(-origin.X, -origin.Y);
-    ChangeUpdateRegion(*window, area, kFlags);
+    ChangeUpdateRegion(*window, area, Flags);
     return;
   }
   for (TWindowHandle handle : RequireState().TopLevel) {
@@ -120,7 +120,7 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
     TRegion area = screenRegion;
     const TPoint origin = ClientOriginOnScreen(window);
     area.Offset(-origin.X, -origin.Y);
-    ChangeUpdateRegion(window, area, kFlags);
+    ChangeUpdateRegion(window, area, Flags);
   }
 }
 

@@ -34,7 +34,7 @@ void StartPlatform(std::unique_ptr<TBackend> backend) {
   State->Backend = backend ? std::move(backend) : std::make_unique<Headless::THeadlessBackend>();
   State->StartCount = 1;
   State->LastFrameTime = State->Backend->ClockMilliseconds();
-  State->LastFrame = State->LastFrameTime * kFramesPerSecond / 1000;
+  State->LastFrame = State->LastFrameTime * FramesPerSecond / 1000;
 }
 
 void StopPlatform() {

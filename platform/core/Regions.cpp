@@ -14,8 +14,8 @@ struct TRegion::TPixmanRegion {
 
 namespace {
 
-constexpr int32_t kMinCoordinate = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMaxCoordinate = std::numeric_limits<int32_t>::max();
+constexpr int32_t MinCoordinate = std::numeric_limits<int32_t>::min();
+constexpr int32_t MaxCoordinate = std::numeric_limits<int32_t>::max();
 
 pixman_box32_t ToBox(const TRect& rect) { return {rect.Left, rect.Top, rect.Right, rect.Bottom}; }
 TRect ToRect(const pixman_box32_t& box) { return {box.x1, box.y1, box.x2, box.y2}; }
@@ -80,8 +80,8 @@ pixman_bool_t CombineInto(pixman_region32_t* target, const pixman_region32_t* a,
 
 // The pixels that can still be named after a move by (dx, dy).
 TRect SurvivingRect(int32_t dx, int32_t dy) {
-  return {SaturateToInt32(int64_t{kMinCoordinate} - dx), SaturateToInt32(int64_t{kMinCoordinate} - dy),
-          SaturateToInt32(int64_t{kMaxCoordinate} - dx), SaturateToInt32(int64_t{kMaxCoordinate} - dy)};
+  return {SaturateToInt32(int64_t{MinCoordinate} - dx), SaturateToInt32(int64_t{MinCoordinate} - dy),
+          SaturateToInt32(int64_t{MaxCoordinate} - dx), SaturateToInt32(int64_t{MaxCoordinate} - dy)};
 }
 
 bool LiesWithin(const TRect& inner, const TRect& outer) {

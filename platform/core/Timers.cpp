@@ -100,7 +100,7 @@ void RemoveFrameCallback(TFrameCallback callback, void* context) {
 // removed during the tick is not called after.
 void RunFrameTick(TPlatformState& state) {
   const uint64_t now = state.Backend->ClockMilliseconds();
-  const uint64_t frame = now * kFramesPerSecond / 1000;
+  const uint64_t frame = now * FramesPerSecond / 1000;
   if (frame <= state.LastFrame) return;
   const TFrameTick tick{frame, static_cast<uint32_t>(frame - state.LastFrame), now, now - state.LastFrameTime};
   state.LastFrame = frame;

@@ -20,7 +20,7 @@ PLATFORM_API bool SetWindowTimer(TWindowHandle window, uint64_t id, uint32_t int
 // Stops the timer and withdraws its waiting tick; false when there was no such timer.
 PLATFORM_API bool KillWindowTimer(TWindowHandle window, uint64_t id);
 
-constexpr uint32_t kFramesPerSecond = 60;
+constexpr uint32_t FramesPerSecond = 60;
 
 struct TFrameTick {
   uint64_t Frame = 0;          // number of the display frame, counted from the clock's start

@@ -56,7 +56,7 @@ TPoint LandingPoint(TPlatformState& state, const TTouchContact& contact) {
         UnpackProximityEvaluation(SendWindowMessage(handle, msgTouchHitTesting, 0, reinterpret_cast<int64_t>(&input)));
     if (answer.Score <= best.Score) best = answer;
   }
-  return best.Score < kFarthestProximity ? best.AdjustedPoint : point;
+  return best.Score < FarthestProximity ? best.AdjustedPoint : point;
 }
 
 // The registered window that takes a contact beginning at the point: the one under it or its nearest
@@ -208,12 +208,12 @@ bool IsTouchHitTestingRegistered(TWindowHandle window) {
 
 TProximityEvaluation EvaluateProximityToRect(const TRect& rect, const TTouchHitTestInput& input) {
   if (PtInRect(rect, input.Point)) return {0, input.Point};
-  if (IsRectEmpty(IntersectRect(rect, input.ContactArea))) return {kFarthestProximity, input.Point};
+  if (IsRectEmpty(IntersectRect(rect, input.ContactArea))) return {FarthestProximity, input.Point};
   const TPoint nearest{std::clamp(input.Point.X, rect.Left, rect.Right - 1),
                        std::clamp(input.Point.Y, rect.Top, rect.Bottom - 1)};
   const int64_t distance =
       std::max(std::abs(int64_t{input.Point.X} - nearest.X), std::abs(int64_t{input.Point.Y} - nearest.Y));
-  return {static_cast<uint16_t>(std::min<int64_t>(distance, kFarthestProximity - 1)), nearest};
+  return {static_cast<uint16_t>(std::min<int64_t>(distance, FarthestProximity - 1)), nearest};
 }
 
 int64_t PackProximityEvaluation(const TProximityEvaluation& evaluation) {

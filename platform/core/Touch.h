@@ -99,8 +99,8 @@ PLATFORM_API bool IsGestureWanted(TWindowHandle window, uint32_t gestureId);
 // Touch hit testing: when a finger comes down, the windows registered for it whose client area its
 // contact area overlaps are asked how well the contact hits them (msgTouchHitTesting), and the contact
 // lands at the adjusted point of the best answer. Scores run from 0 (the point is on the target) to
-// kFarthestProximity (the contact does not reach it).
-constexpr uint16_t kFarthestProximity = 4095;
+// FarthestProximity (the contact does not reach it).
+constexpr uint16_t FarthestProximity = 4095;
 
 struct TTouchHitTestInput {
   uint32_t PointerId = 0;
@@ -109,7 +109,7 @@ struct TTouchHitTestInput {
 };
 
 struct TProximityEvaluation {
-  uint16_t Score = kFarthestProximity;
+  uint16_t Score = FarthestProximity;
   TPoint AdjustedPoint;  // screen coordinates: where the contact is taken to be for this target
   friend bool operator==(const TProximityEvaluation&, const TProximityEvaluation&) = default;
 };
@@ -120,7 +120,7 @@ PLATFORM_API bool RegisterTouchHitTesting(TWindowHandle window, bool on);
 PLATFORM_API bool IsTouchHitTestingRegistered(TWindowHandle window);
 // How well the contact hits the rectangle (screen coordinates): score 0 with the point itself when the
 // point is inside it; else, when the contact area overlaps it, the point's distance from it along the
-// farther axis (at most kFarthestProximity - 1) with the nearest point inside it; else the farthest
+// farther axis (at most FarthestProximity - 1) with the nearest point inside it; else the farthest
 // score with the point itself.
 PLATFORM_API TProximityEvaluation EvaluateProximityToRect(const TRect& rect, const TTouchHitTestInput& input);
 // The score in the low 16 bits, the adjusted point's X and Y in the next two groups of 24 bits (signed).

@@ -27,12 +27,12 @@ void AskForClientArea(TWindowRecord& window) {
 
 void PlaceInZOrder(std::vector<TWindowHandle>& siblings, TWindowHandle window, TWindowHandle insertAfter) {
   std::erase(siblings, window);
-  if (insertAfter == kPlaceAtBottom) {
+  if (insertAfter == PlaceAtBottom) {
     siblings.push_back(window);
     return;
   }
   auto above = std::find(siblings.begin(), siblings.end(), insertAfter);
-  siblings.insert(insertAfter == kPlaceOnTop || above == siblings.end() ? siblings.begin() : above + 1, window);
+  siblings.insert(insertAfter == PlaceOnTop || above == siblings.end() ? siblings.begin() : above + 1, window);
 }
 
 void RemoveFromTable(TPlatformState& state, TWindowHandle window) {

@@ -30,8 +30,8 @@ enum TWindowStyle : uint32_t {
 
 // Placement of the window's z-order in PlaceWindow and CreateWindowHandle: above all its siblings, below
 // all of them, or directly below a given sibling.
-constexpr TWindowHandle kPlaceOnTop = 0;
-constexpr TWindowHandle kPlaceAtBottom = -1;
+constexpr TWindowHandle PlaceOnTop = 0;
+constexpr TWindowHandle PlaceAtBottom = -1;
 
 enum TPlacementFlags : uint32_t {
   pfNoSize = 1 << 0,      // keep the width and height
@@ -43,7 +43,7 @@ enum TPlacementFlags : uint32_t {
 
 struct TWindowPlacement {
   TWindowHandle Window = 0;
-  TWindowHandle InsertAfter = kPlaceOnTop;
+  TWindowHandle InsertAfter = PlaceOnTop;
   TRect Bounds;
   uint32_t Flags = 0;
 };

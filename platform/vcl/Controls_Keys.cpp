@@ -9,7 +9,7 @@ namespace {
 
 // Keys whose codes differ between the platform and the class library (key messages name modifiers by
 // their plain codes); letters, digits and the control keys below the space are the same in both.
-constexpr std::array<std::pair<uint32_t, uint16_t>, 15> kRenamedKeys{{
+constexpr std::array<std::pair<uint32_t, uint16_t>, 15> RenamedKeys{{
     {Platform::kcLeft, vkLeft},
     {Platform::kcUp, vkUp},
     {Platform::kcRight, vkRight},
@@ -26,7 +26,7 @@ constexpr std::array<std::pair<uint32_t, uint16_t>, 15> kRenamedKeys{{
     {Platform::kcAlt, vkAlt},
     {Platform::kcCommand, vkCommand},
 }};
-constexpr uint32_t kFunctionKeys = 12;
+constexpr uint32_t FunctionKeys = 12;
 
 bool IsSharedCode(uint32_t key) {
   return key == vkBack || key == vkTab || key == vkReturn || key == vkEscape || key == vkSpace ||
@@ -54,9 +54,9 @@ TCustomForm* PreviewingForm(TWinControl* control) {
 
 uint16_t KeyCodeOfPlatformKey(uint32_t key) {
   if (IsSharedCode(key)) return static_cast<uint16_t>(key);
-  if (key >= Platform::kcF1 && key < Platform::kcF1 + kFunctionKeys)
+  if (key >= Platform::kcF1 && key < Platform::kcF1 + FunctionKeys)
     return static_cast<uint16_t>(vkF1 + (key - Platform::kcF1));
-  for (const auto& [platform, code] : kRenamedKeys)
+  for (const auto& [platform, code] : RenamedKeys)
     if (platform == key) return code;
   return 0;
 }

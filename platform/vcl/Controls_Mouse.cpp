@@ -282,7 +282,7 @@ void TWinControl::WMHitTest(TMessage& message) { DefaultHandler(message); }
 void TWinControl::WMContextMenu(TMessage& message) {
   const TPoint screen = Platform::UnpackPoint(message.LParam);
   bool taken;
-  if (screen == Platform::kContextMenuFromKeyboard) {
+  if (screen == Platform::ContextMenuFromKeyboard) {
     taken = Perform(cmContextPopup, 0, message.LParam) != 0;
   } else if (message.WParam == message.Window) {
     taken = ContextMenuAt(ScreenToClient(screen));

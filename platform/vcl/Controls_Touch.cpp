@@ -121,8 +121,8 @@ void TWinControl::UpdateTouchRegistration() {
 // after that, so that a control freed by an earlier control's DoTouch is known to be gone.
 void TWinControl::WMTouch(TMessage& message) {
   // No digitizer tells more contacts apart; a larger count comes from a bad message.
-  constexpr uint64_t kMostContacts = 256;
-  const auto count = static_cast<uint32_t>(std::min(static_cast<uint64_t>(message.WParam), kMostContacts));
+  constexpr uint64_t MostContacts = 256;
+  const auto count = static_cast<uint32_t>(std::min(static_cast<uint64_t>(message.WParam), MostContacts));
   std::vector<Platform::TTouchInput> inputs(count);
   if (count == 0 || !Platform::ReadTouchInputs(message.LParam, count, inputs.data())) return DefaultHandler(message);
   Platform::CloseTouchInputHandle(message.LParam);

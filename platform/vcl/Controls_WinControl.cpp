@@ -442,7 +442,7 @@ void TWinControl::SetZOrderPosition(int position) {
   TControl::SetZOrderPosition(position);
   if (!FHandle || !Parent()) return;
   // The window goes below the first windowed sibling above it in the list, or on top.
-  TWindowHandle above = Platform::kPlaceOnTop;
+  TWindowHandle above = Platform::PlaceOnTop;
   bool passed = false;
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
     TControl* sibling = Parent()->Controls(i);

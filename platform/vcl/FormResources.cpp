@@ -25,7 +25,7 @@ struct TObjectNode {
 };
 
 // Limits the nesting, so that hostile input cannot exhaust the stack.
-constexpr int kMaxDepth = 64;
+constexpr int MaxDepth = 64;
 
 class TParser {
  public:
@@ -97,7 +97,7 @@ class TParser {
   }
 
   TObjectNode ParseObject(int depth) {
-    if (depth > kMaxDepth) Fail(u"components nested too deeply");
+    if (depth > MaxDepth) Fail(u"components nested too deeply");
     if (!AtKeyword("object")) Fail(u"'object' expected");
     TObjectNode node;
     node.Line = FLine;

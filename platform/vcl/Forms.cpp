@@ -18,7 +18,7 @@ TScreen* TheScreen = nullptr;
 
 void ApplicationIdle(void* application) { static_cast<TApplication*>(application)->Idle(); }
 
-constexpr int32_t kDefaultPixelsPerInch = 96;
+constexpr int32_t DefaultPixelsPerInch = 96;
 
 }  // namespace
 
@@ -92,7 +92,7 @@ TScreen& Screen() {
 TScreen::TScreen() : TComponent(nullptr) {}
 
 int32_t TScreen::PixelsPerInch() const {
-  return Platform::PlatformStarted() ? Platform::CurrentBackend().ScreenPixelsPerInch() : kDefaultPixelsPerInch;
+  return Platform::PlatformStarted() ? Platform::CurrentBackend().ScreenPixelsPerInch() : DefaultPixelsPerInch;
 }
 
 int32_t TScreen::Width() const {

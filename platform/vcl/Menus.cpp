@@ -163,8 +163,8 @@ TMenuWindow::TMenuWindow(TPopupMenu& menu, Platform::TPoint at) : FMenu(menu) {
   }
   if (LineReductionOf(menu) == maAutomatic) FRows = ReduceLines(std::move(FRows));
   int32_t height = 0;
-  for (const TMenuItem* item : FRows) height += item->IsLine() ? kLineHeight : kRowHeight;
-  FBounds = Platform::TRect::FromSize(at, {kWidth, height});
+  for (const TMenuItem* item : FRows) height += item->IsLine() ? LineHeight : RowHeight;
+  FBounds = Platform::TRect::FromSize(at, {Width, height});
   if (!Platform::PlatformStarted()) return;
   Platform::TWindowParams params;
   params.Bounds = FBounds;
@@ -194,8 +194,8 @@ bool TMenuWindow::Holds(const TMenuItem* item) const {
 
 Platform::TRect TMenuWindow::RowBounds(int row) const {
   int32_t top = FBounds.Top;
-  for (int i = 0; i < row; ++i) top += FRows[i]->IsLine() ? kLineHeight : kRowHeight;
-  return Platform::TRect::FromSize({FBounds.Left, top}, {kWidth, FRows[row]->IsLine() ? kLineHeight : kRowHeight});
+  for (int i = 0; i < row; ++i) top += FRows[i]->IsLine() ? LineHeight : RowHeight;
+  return Platform::TRect::FromSize({FBounds.Left, top}, {Width, FRows[row]->IsLine() ? LineHeight : RowHeight});
 }
 
 bool TMenuWindow::Choosable(int row) const { return !FRows[row]->IsLine() && FRows[row]->Enabled; }

@@ -95,9 +95,9 @@ class TPopupMenu;
 // has no windows owned by others, so the window is a top-level window of its own.
 class TMenuWindow {
  public:
-  static constexpr int32_t kWidth = 160;
-  static constexpr int32_t kRowHeight = 20;
-  static constexpr int32_t kLineHeight = 8;
+  static constexpr int32_t Width = 160;
+  static constexpr int32_t RowHeight = 20;
+  static constexpr int32_t LineHeight = 8;
 
   TMenuWindow(TPopupMenu& menu, Platform::TPoint at);
   ~TMenuWindow();

@@ -32,7 +32,7 @@ const TIdents& CursorIdents() {
   return idents;
 }
 
-const std::vector<std::u16string> kAutoFlags = {u"maAutomatic", u"maManual", u"maParent"};
+const std::vector<std::u16string> AutoFlags = {u"maAutomatic", u"maManual", u"maParent"};
 
 void RegisterComponentClasses() { RegisterClass<TComponent>(u"TComponent").Member<&TComponent::Tag>(u"Tag", 0); }
 
@@ -174,10 +174,10 @@ void RegisterMenuClasses() {
       .Member<&TMenuItem::ImageIndex>(u"ImageIndex", -1)
       .Enum(
           u"AutoHotkeys", [](const TMenuItem* m) { return m->AutoHotkeys; },
-          [](TMenuItem* m, TMenuAutoFlag v) { m->AutoHotkeys = v; }, kAutoFlags, maParent)
+          [](TMenuItem* m, TMenuAutoFlag v) { m->AutoHotkeys = v; }, AutoFlags, maParent)
       .Enum(
           u"AutoLineReduction", [](const TMenuItem* m) { return m->AutoLineReduction; },
-          [](TMenuItem* m, TMenuAutoFlag v) { m->AutoLineReduction = v; }, kAutoFlags, maParent)
+          [](TMenuItem* m, TMenuAutoFlag v) { m->AutoLineReduction = v; }, AutoFlags, maParent)
       .Member<&TMenuItem::OnClick>(u"OnClick");
   RegisterClass<TMenu, TComponent>(u"TMenu")
       .Enum(

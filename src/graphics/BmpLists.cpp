@@ -11,7 +11,7 @@
 namespace {
 
 // Image edges round up unless they fall on a whole pixel.
-constexpr double kRoundUp = 0.49999997;
+constexpr double RoundUp = 0.49999997;
 
 // Sizes beyond the integer range saturate; no store can be made of them anyway.
 int32_t RoundToInt(double value) {
@@ -26,12 +26,12 @@ int32_t ImageCountOf(int32_t width, int32_t ilCount) {
 }
 
 int32_t ImageWidthOf(int32_t width, int32_t ilCount) {
-  return ilCount > 0 ? RoundToInt(double(width) / ilCount + kRoundUp) : -ilCount;
+  return ilCount > 0 ? RoundToInt(double(width) / ilCount + RoundUp) : -ilCount;
 }
 
 TRect ImageRectOf(int32_t width, int32_t height, int32_t ilCount, int32_t index) {
   const double pitch = ilCount > 0 ? double(width) / ilCount : -double(ilCount);
-  const int32_t left = index <= 0 ? -index : RoundToInt(index * pitch + kRoundUp);
+  const int32_t left = index <= 0 ? -index : RoundToInt(index * pitch + RoundUp);
   return {left, 0, left + ImageWidthOf(width, ilCount), height};
 }
 

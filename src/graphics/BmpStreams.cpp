@@ -8,27 +8,27 @@
 
 namespace {
 
-constexpr uint32_t kCoreHeaderSize = 12;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kMasksSize = 12;
-constexpr uint16_t kFileType = 0x4D42;  // "BM"
-constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t CoreHeaderSize = 12;
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t MasksSize = 12;
+constexpr uint16_t FileType = 0x4D42;  // "BM"
+constexpr uint32_t FileHeaderSize = 14;
 
-constexpr uint32_t kUncompressed = 0;
-constexpr uint32_t kRunLength8 = 1;
-constexpr uint32_t kRunLength4 = 2;
-constexpr uint32_t kBitFields = 3;
+constexpr uint32_t Uncompressed = 0;
+constexpr uint32_t RunLength8 = 1;
+constexpr uint32_t RunLength4 = 2;
+constexpr uint32_t BitFieldsCompression = 3;
 
 // A two-byte run paints at most 255 pixels and a row takes at least one run, so real run-length data stays
 // far below this many pixels per byte; a header claiming more would only make us allocate for nothing.
-constexpr uint64_t kRunLengthPixelsPerByte = 1024;
+constexpr uint64_t RunLengthPixelsPerByte = 1024;
 
 struct TBitmapHeader {
   uint32_t Size = 0;
   int64_t Width = 0;
   int64_t Height = 0;
   int32_t BitCount = 0;
-  uint32_t Compression = kUncompressed;
+  uint32_t Compression = Uncompressed;
   uint32_t ImageSize = 0;
   uint32_t ColoursUsed = 0;
 };
@@ -36,12 +36,12 @@ struct TBitmapHeader {
 TBitmapHeader ReadHeader(TByteReader& in) {
   TBitmapHeader header;
   header.Size = in.U32();
-  if (header.Size == kCoreHeaderSize) {
+  if (header.Size == CoreHeaderSize) {
     header.Width = in.U16();
     header.Height = in.U16();
     in.U16();  // planes
     header.BitCount = in.U16();
-  } else if (header.Size == kInfoHeaderSize) {
+  } else if (header.Size == InfoHeaderSize) {
     header.Width = in.I32();
     header.Height = in.I32();
     in.U16();  // planes
@@ -59,13 +59,13 @@ TBitmapHeader ReadHeader(TByteReader& in) {
 
 bool CompressionFitsDepth(const TBitmapHeader& header) {
   switch (header.Compression) {
-    case kUncompressed:
+    case Uncompressed:
       return true;
-    case kRunLength8:
+    case RunLength8:
       return header.BitCount == 8;
-    case kRunLength4:
+    case RunLength4:
       return header.BitCount == 4;
-    case kBitFields:
+    case BitFieldsCompression:
       return header.BitCount == 16 || header.BitCount == 32;
     default:
       return false;
@@ -81,7 +81,7 @@ void CheckHeader(const TBitmapHeader& header) {
 
 // Mask bits above a 16-bit pixel address nothing; dropping them keeps the format one the writer can store.
 TChannelFormat ReadChannelFormat(TByteReader& in, const TBitmapHeader& header) {
-  if (header.Compression == kBitFields) {
+  if (header.Compression == BitFieldsCompression) {
     const uint32_t pixelBits = header.BitCount == 16 ? 0xFFFF : 0xFFFFFFFF;
     const uint32_t red = in.U32() & pixelBits;
     const uint32_t green = in.U32() & pixelBits;
@@ -95,7 +95,7 @@ std::vector<uint32_t> ReadColourTable(TByteReader& in, const TBitmapHeader& head
   const uint64_t count = header.ColoursUsed != 0           ? header.ColoursUsed
                          : IsIndexedDepth(header.BitCount) ? uint64_t{1} << header.BitCount
                                                            : 0;
-  const uint64_t entrySize = header.Size == kCoreHeaderSize ? 3 : 4;
+  const uint64_t entrySize = header.Size == CoreHeaderSize ? 3 : 4;
   const std::span<const uint8_t> table = in.Take(count * entrySize);
   std::vector<uint32_t> palette;
   for (uint64_t i = 0; i < count && i < 256; ++i) {
@@ -163,7 +163,7 @@ void ReadRunLengthPixels(TByteReader& in, const TBitmapHeader& header, const TRo
                          TDecodedImage& image) {
   const std::span<const uint8_t> data = in.Take(header.ImageSize != 0 ? header.ImageSize : in.Remaining());
   const int64_t rows = header.Height < 0 ? -header.Height : header.Height;
-  const uint64_t budget = std::max<uint64_t>(data.size(), 1) * kRunLengthPixelsPerByte;
+  const uint64_t budget = std::max<uint64_t>(data.size(), 1) * RunLengthPixelsPerByte;
   if (static_cast<uint64_t>(header.Width) * static_cast<uint64_t>(rows) > budget) throw EInvalidDIB();
   SizeImage(image, header.Width, rows, colours.ColourOfIndex(0));
   TRunLengthExpander(image, colours, header.Height < 0).Expand(data, header.BitCount);
@@ -197,7 +197,7 @@ TDecodedImage ReadStream(std::span<const uint8_t> data, std::optional<uint64_t> 
   const TRowUnpacker colours(header.BitCount, image.Format, palette);
   if (IsIndexedDepth(header.BitCount)) image.Palette = std::move(palette);
   if (header.Width == 0 || header.Height == 0) return image;
-  if (header.Compression == kRunLength8 || header.Compression == kRunLength4) {
+  if (header.Compression == RunLength8 || header.Compression == RunLength4) {
     ReadRunLengthPixels(in, header, colours, image);
   } else {
     ReadUncompressedPixels(in, header, colours, image);
@@ -227,19 +227,19 @@ TStreamLayout LayoutOf(const TDecodedImage& image) {
   }
   layout.Stride = RowStride(image.Width, layout.BitCount);
   layout.HeaderAndTableSize =
-      static_cast<uint32_t>(kInfoHeaderSize + (layout.BitFields ? kMasksSize : 0) + 4 * layout.Palette.size());
+      static_cast<uint32_t>(InfoHeaderSize + (layout.BitFields ? MasksSize : 0) + 4 * layout.Palette.size());
   layout.ImageSize = static_cast<uint32_t>(layout.Stride * static_cast<uint64_t>(image.Height));
   return layout;
 }
 
 void AppendStream(const TDecodedImage& image, const TStreamLayout& layout, std::vector<uint8_t>& out) {
   TByteWriter writer(out);
-  writer.U32(kInfoHeaderSize);
+  writer.U32(InfoHeaderSize);
   writer.I32(image.Width);
   writer.I32(-image.Height);
   writer.U16(1);
   writer.U16(static_cast<uint16_t>(layout.BitCount));
-  writer.U32(layout.BitFields ? kBitFields : kUncompressed);
+  writer.U32(layout.BitFields ? BitFieldsCompression : Uncompressed);
   writer.U32(layout.ImageSize);
   writer.U32(0);
   writer.U32(0);
@@ -272,12 +272,12 @@ std::vector<uint8_t> WriteBitmapStream(const TDecodedImage& image) {
 std::optional<TDecodedImage> ReadBitmapFile(std::span<const uint8_t> data) {
   if (data.empty()) return std::nullopt;
   TByteReader in(data);
-  if (in.U16() != kFileType) throw EInvalidDIB();
+  if (in.U16() != FileType) throw EInvalidDIB();
   in.U32();  // file size
   in.U32();  // reserved
   const uint32_t pixelOffset = in.U32();
-  return ReadStream(data.subspan(kFileHeaderSize), pixelOffset > kFileHeaderSize
-                                                       ? std::optional<uint64_t>(pixelOffset - kFileHeaderSize)
+  return ReadStream(data.subspan(FileHeaderSize), pixelOffset > FileHeaderSize
+                                                       ? std::optional<uint64_t>(pixelOffset - FileHeaderSize)
                                                        : std::nullopt);
 }
 
@@ -286,10 +286,10 @@ std::vector<uint8_t> WriteBitmapFile(const TDecodedImage& image) {
   if (image.Empty()) return out;
   const TStreamLayout layout = LayoutOf(image);
   TByteWriter writer(out);
-  writer.U16(kFileType);
-  writer.U32(kFileHeaderSize + layout.HeaderAndTableSize + layout.ImageSize);
+  writer.U16(FileType);
+  writer.U32(FileHeaderSize + layout.HeaderAndTableSize + layout.ImageSize);
   writer.U32(0);
-  writer.U32(kFileHeaderSize + layout.HeaderAndTableSize);
+  writer.U32(FileHeaderSize + layout.HeaderAndTableSize);
   AppendStream(image, layout, out);
   return out;
 }

@@ -14,7 +14,7 @@
 // Bitmap files are a 14-byte file header ("BM", sizes and the offset of the pixels) followed by the stream.
 
 // Name of the binary property form resources keep a bitmap's stream in.
-inline constexpr char16_t kDIBPropertyName[] = u"DIB";
+inline constexpr char16_t DIBPropertyName[] = u"DIB";
 
 // Reads a bitmap stream at the start of the data. Raises EInvalidDIB for a header size other than 12 or 40
 // and for depths, compressions or sizes a bitmap cannot have; EDIBReadError when the header, the colour

@@ -11,8 +11,8 @@ namespace {
 using namespace DspPrimitives;
 
 // The extra pixels a border adds on every side, and the bytes of a constant one.
-constexpr int32_t kBorderWidth = 3;
-constexpr uint8_t kZeros[4] = {};
+constexpr int32_t BorderWidth = 3;
+constexpr uint8_t Zeros[4] = {};
 
 int32_t InterpolationOf(ImageResize::TFilter filter) {
   switch (filter) {
@@ -70,31 +70,31 @@ bool DspBorder(const TImage& image, std::vector<uint8_t>& extended, const TImage
   if (border == TBorder::Replicate) {
     return primitives.ReplicateBorder[c] &&
            primitives.ReplicateBorder[c](image.Bits, image.Stride, size, extended.data(), into.Stride, extendedSize,
-                                         kBorderWidth, kBorderWidth) >= StsNoErr;
+                                         BorderWidth, BorderWidth) >= StsNoErr;
   }
   if (channels == 1) {
     return primitives.ConstantBorderC1 &&
            primitives.ConstantBorderC1(image.Bits, image.Stride, size, extended.data(), into.Stride, extendedSize,
-                                       kBorderWidth, kBorderWidth, 0) >= StsNoErr;
+                                       BorderWidth, BorderWidth, 0) >= StsNoErr;
   }
   return primitives.ConstantBorder[c] &&
          primitives.ConstantBorder[c](image.Bits, image.Stride, size, extended.data(), into.Stride, extendedSize,
-                                      kBorderWidth, kBorderWidth, kZeros) >= StsNoErr;
+                                      BorderWidth, BorderWidth, Zeros) >= StsNoErr;
 }
 
 // The source rectangle with its border, in `extended`.
 TImage Extend(const TImage& image, std::vector<uint8_t>& extended, int channels, TBorder border,
               const TPrimitives& primitives) {
-  const int32_t width = image.Width + 2 * kBorderWidth;
-  const int32_t height = image.Height + 2 * kBorderWidth;
+  const int32_t width = image.Width + 2 * BorderWidth;
+  const int32_t height = image.Height + 2 * BorderWidth;
   const TImage into{nullptr, width * channels, width, height};
   extended.assign(static_cast<size_t>(into.Stride) * static_cast<size_t>(height), 0);
   if (!DspBorder(image, extended, into, channels, border, primitives)) {
     const ImageResize::TBorderCopy copy{image.Bits,  image.Stride, image.Width, image.Height, extended.data(),
-                                        into.Stride, width,        height,      kBorderWidth, kBorderWidth};
+                                        into.Stride, width,        height,      BorderWidth, BorderWidth};
     ImageResize::CopyWithBorder(
         copy, channels, border == TBorder::Replicate ? ImageResize::TBorder::Replicate : ImageResize::TBorder::Constant,
-        kZeros);
+        Zeros);
   }
   return {extended.data(), into.Stride, width, height};
 }
@@ -124,7 +124,7 @@ void Resample(const TPixels& source, TArea from, const TPixels& target, TArea to
   std::vector<uint8_t> extended;
   if (border != TBorder::None) {
     image = Extend(image, extended, channels, border, primitives);
-    mapping = ImageResize::ForExtendedSource(mapping, kBorderWidth);
+    mapping = ImageResize::ForExtendedSource(mapping, BorderWidth);
   }
   if (!DspResize(image, target, to, mapping, channels, filter, primitives))
     OwnResize(image, target, to, mapping, channels, filter);

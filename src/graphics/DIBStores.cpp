@@ -8,7 +8,7 @@
 namespace DIBStores {
 namespace {
 
-constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t Opaque = 0xFF000000u;
 
 // Row padding and every byte the rows leave alone start as zeros, so nothing uninitialised is ever saved.
 std::shared_ptr<TDIBSharedImage> ClearedStore(int32_t width, int32_t height, int32_t bitCount, bool memoryOnly,
@@ -27,7 +27,7 @@ std::shared_ptr<TDIBSharedImage> ClearedStore(int32_t width, int32_t height, int
 // The colour table as the row unpackers and packers take it: opaque colours, one per index of the depth.
 std::vector<uint32_t> TableColours(const std::array<uint32_t, 256>& table, int32_t bitCount) {
   std::vector<uint32_t> colours;
-  for (size_t i = 0; i < (size_t{1} << bitCount); ++i) colours.push_back(table[i] | kOpaque);
+  for (size_t i = 0; i < (size_t{1} << bitCount); ++i) colours.push_back(table[i] | Opaque);
   return colours;
 }
 

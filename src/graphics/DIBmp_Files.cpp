@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr uint16_t kFileType = 0x4D42;  // "BM"
-constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kMasksSize = 12;
-constexpr uint32_t kStreamChunk = 1 << 16;
+constexpr uint16_t FileType = 0x4D42;  // "BM"
+constexpr uint32_t FileHeaderSize = 14;
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t MasksSize = 12;
+constexpr uint32_t StreamChunk = 1 << 16;
 
 // The readers' own errors become the class library's.
 template <class TRead>
@@ -42,7 +42,7 @@ bool HasBitFields(const TDIB& dib) {
 uint32_t TableEntries(const TDIB& dib) { return IsIndexedDepth(dib.BitCount()) ? 1u << dib.BitCount() : 0; }
 
 uint32_t HeaderAndTableSize(const TDIB& dib) {
-  return kInfoHeaderSize + (HasBitFields(dib) ? kMasksSize : 0) + 4 * TableEntries(dib);
+  return InfoHeaderSize + (HasBitFields(dib) ? MasksSize : 0) + 4 * TableEntries(dib);
 }
 
 uint32_t RowBytes(const TDIB& dib) {
@@ -54,7 +54,7 @@ uint32_t ImageBytes(const TDIB& dib) { return RowBytes(dib) * static_cast<uint32
 // The store's own header, colour table and rows, top-down as they are kept.
 void AppendStream(const TDIB& dib, std::vector<uint8_t>& out) {
   TByteWriter writer(out);
-  writer.U32(kInfoHeaderSize);
+  writer.U32(InfoHeaderSize);
   writer.I32(dib.Width());
   writer.I32(-dib.Height());
   writer.U16(1);
@@ -81,10 +81,10 @@ std::vector<uint8_t> BitmapFileBytes(const TDIB& dib) {
   std::vector<uint8_t> out;
   if (dib.Empty()) return out;
   TByteWriter writer(out);
-  writer.U16(kFileType);
-  writer.U32(kFileHeaderSize + HeaderAndTableSize(dib) + ImageBytes(dib));
+  writer.U16(FileType);
+  writer.U32(FileHeaderSize + HeaderAndTableSize(dib) + ImageBytes(dib));
   writer.U32(0);
-  writer.U32(kFileHeaderSize + HeaderAndTableSize(dib));
+  writer.U32(FileHeaderSize + HeaderAndTableSize(dib));
   AppendStream(dib, out);
   return out;
 }
@@ -92,7 +92,7 @@ std::vector<uint8_t> BitmapFileBytes(const TDIB& dib) {
 // Up to `count` more bytes, fewer when the stream runs dry.
 void ReadUpTo(Platform::IStream* stream, uint64_t count, std::vector<uint8_t>& out) {
   while (count > 0) {
-    const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(count, kStreamChunk));
+    const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(count, StreamChunk));
     const size_t start = out.size();
     out.resize(start + chunk);
     uint32_t done = 0;
@@ -119,16 +119,16 @@ std::vector<uint8_t> TDIB::WriteData() const {
 
 void TDIB::LoadFromStream(Platform::IStream* stream) {
   std::vector<uint8_t> bytes;
-  ReadUpTo(stream, kFileHeaderSize, bytes);
+  ReadUpTo(stream, FileHeaderSize, bytes);
   if (bytes.empty()) return;
-  if (bytes.size() < kFileHeaderSize) throw EReadError(u"DIB", 0, SStreamReadError);
-  if ((bytes[0] | bytes[1] << 8) != kFileType) throw EInvalidGraphic(SInvalidDIB);
+  if (bytes.size() < FileHeaderSize) throw EReadError(u"DIB", 0, SStreamReadError);
+  if ((bytes[0] | bytes[1] << 8) != FileType) throw EInvalidGraphic(SInvalidDIB);
   const uint32_t fileSize =
       uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 | uint32_t{bytes[5]} << 24;
   // A file that does not say its size takes the rest of the stream.
-  const uint64_t rest = fileSize > kFileHeaderSize ? fileSize - kFileHeaderSize : std::numeric_limits<uint64_t>::max();
+  const uint64_t rest = fileSize > FileHeaderSize ? fileSize - FileHeaderSize : std::numeric_limits<uint64_t>::max();
   ReadUpTo(stream, rest, bytes);
-  if (fileSize > kFileHeaderSize && bytes.size() < fileSize) throw EReadError(u"DIB", 0, SStreamReadError);
+  if (fileSize > FileHeaderSize && bytes.size() < fileSize) throw EReadError(u"DIB", 0, SStreamReadError);
   const std::optional<TDecodedImage> image = Reading([&] { return ReadBitmapFile(bytes); });
   SetImage(DIBStores::StoreOf(*image, MemoryOnly()));
 }
@@ -162,7 +162,7 @@ void TDIB::LoadFromClipboardFormat(std::span<const uint8_t> memory) { ReadData(m
 
 void TDIB::DefineProperties(TClassInfo& info) {
   TPropInfo prop;
-  prop.Name = kDIBPropertyName;
+  prop.Name = DIBPropertyName;
   prop.Kind = tkBinary;
   prop.Write = [](TPersistent* instance, const TStreamValue& value, TReadContext&) {
     if (value.Kind != TStreamValue::vkBinary) throw EConvertError(u"Property DIB takes binary data");

@@ -8,9 +8,9 @@ namespace {
 
 // Rounded to nearest, ties to even; edges far outside any bitmap are held where integer sums stay exact.
 int32_t RoundEdge(double value) {
-  constexpr double kLimit = 1 << 30;
+  constexpr double Limit = 1 << 30;
   if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
+  return static_cast<int32_t>(std::nearbyint(std::clamp(value, -Limit, Limit)));
 }
 
 TRect Rounded(const TRectD& rect) {

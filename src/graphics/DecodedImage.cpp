@@ -61,7 +61,7 @@ uint32_t TChannelFormat::Pack(uint32_t colour) const {
 }
 
 void SizeImage(TDecodedImage& image, int64_t width, int64_t height, uint32_t fill) {
-  if (width < 0 || height < 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxImagePixels) {
+  if (width < 0 || height < 0 || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > MaxImagePixels) {
     throw EInvalidDIB();
   }
   image.Pixels.assign(static_cast<size_t>(width * height), fill);

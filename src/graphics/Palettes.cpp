@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr uint32_t OpaqueBlack = 0xFF000000u;
 
 uint32_t OpaqueColour(uint32_t red, uint32_t green, uint32_t blue) {
-  return kOpaqueBlack | red << 16 | green << 8 | blue;
+  return OpaqueBlack | red << 16 | green << 8 | blue;
 }
 
 uint32_t Level(uint32_t step, uint32_t levels) { return (step * 255 + (levels - 1) / 2) / (levels - 1); }
@@ -29,7 +29,7 @@ size_t CacheSlot(uint32_t colour) {
 }
 
 // Cached keys carry this bit, so a zeroed slot never matches.
-constexpr uint32_t kCacheValid = 0x01000000u;
+constexpr uint32_t CacheValid = 0x01000000u;
 
 uint32_t LoadWord(const uint8_t* bytes) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
@@ -52,7 +52,7 @@ void ConvertToIndexed(TDecodedImage& image, int32_t bitCount) {
 void ConvertToTrueColour(TDecodedImage& image, int32_t bitCount) {
   const TChannelFormat format = bitCount == 16 ? TChannelFormat::Rgb555() : TChannelFormat::Rgb888();
   for (uint32_t& pixel : image.Pixels)
-    pixel = bitCount == 16 ? format.Unpack(format.Pack(pixel)) : pixel | kOpaqueBlack;
+    pixel = bitCount == 16 ? format.Unpack(format.Pack(pixel)) : pixel | OpaqueBlack;
   image.Palette.clear();
   image.Format = format;
 }
@@ -95,12 +95,12 @@ uint64_t RowStride(int64_t width, int32_t bitCount) {
 std::vector<uint32_t> FullPalette(std::span<const uint32_t> palette, int32_t bitCount) {
   const size_t size = size_t{1} << bitCount;
   std::vector<uint32_t> full(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min(size, palette.size())));
-  full.resize(size, kOpaqueBlack);
+  full.resize(size, OpaqueBlack);
   return full;
 }
 
 std::vector<uint32_t> ConversionPalette(int32_t bitCount) {
-  if (bitCount == 1) return {kOpaqueBlack, 0xFFFFFFFFu};
+  if (bitCount == 1) return {OpaqueBlack, 0xFFFFFFFFu};
   const uint32_t redBits = bitCount == 8 ? 3 : 1;
   const uint32_t greenBits = bitCount == 8 ? 3 : 2;
   const uint32_t blueBits = bitCount == 8 ? 2 : 1;
@@ -118,12 +118,12 @@ std::vector<uint32_t> ConversionPalette(int32_t bitCount) {
 
 TPaletteMatcher::TPaletteMatcher(std::span<const uint32_t> palette)
     : FPalette(palette.begin(), palette.begin() + static_cast<ptrdiff_t>(std::min<size_t>(palette.size(), 256))) {
-  if (FPalette.empty()) FPalette.push_back(kOpaqueBlack);
+  if (FPalette.empty()) FPalette.push_back(OpaqueBlack);
 }
 
 uint8_t TPaletteMatcher::IndexOf(uint32_t colour) {
   const size_t slot = CacheSlot(colour);
-  const uint32_t key = (colour & 0xFFFFFF) | kCacheValid;
+  const uint32_t key = (colour & 0xFFFFFF) | CacheValid;
   if (FCachedKeys[slot] != key) {
     FCachedKeys[slot] = key;
     FCachedIndices[slot] = Search(colour);
@@ -146,7 +146,7 @@ uint8_t TPaletteMatcher::Search(uint32_t colour) const {
 
 TRowUnpacker::TRowUnpacker(int32_t bitCount, const TChannelFormat& format, std::span<const uint32_t> palette)
     : FBitCount(bitCount), FFormat(format) {
-  FLookup.fill(kOpaqueBlack);
+  FLookup.fill(OpaqueBlack);
   std::copy_n(palette.begin(), std::min<size_t>(palette.size(), FLookup.size()), FLookup.begin());
 }
 

@@ -14,11 +14,11 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "DIB colours are read and written as little-endian words");
 
-constexpr double kInchesPerMetre = 39.37007874015748;
+constexpr double InchesPerMetre = 39.37007874015748;
 // Deflate never expands data more than 1032 times, so rows that need more than that from the file's bytes
 // belong to a header that lies.
-constexpr uint64_t kMaxInflation = 1032;
-constexpr png_uint_32 kLargestDimension = 0x7FFFFFFF;
+constexpr uint64_t MaxInflation = 1032;
+constexpr png_uint_32 LargestDimension = 0x7FFFFFFF;
 
 struct TPngSource {
   std::span<const uint8_t> Data;
@@ -128,7 +128,7 @@ void RequestOpaqueRows(png_structp png) {
 }
 
 int32_t DpiOf(png_uint_32 pixelsPerMetre) {
-  return std::max(96, static_cast<int32_t>(std::nearbyint(pixelsPerMetre / kInchesPerMetre)));
+  return std::max(96, static_cast<int32_t>(std::nearbyint(pixelsPerMetre / InchesPerMetre)));
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ TDecodedImage ReadPng(std::span<const uint8_t> data, bool premultiply) {
   TPngReadSession session;
   TPngSource source{data};
   png_set_read_fn(session.Png, &source, ReadFromMemory);
-  png_set_user_limits(session.Png, kLargestDimension, kLargestDimension);
+  png_set_user_limits(session.Png, LargestDimension, LargestDimension);
   TPngHeader header;
   const bool headerRead = RunGuarded(session.Png, [&] {
     png_read_info(session.Png, session.Info);
@@ -149,7 +149,7 @@ TDecodedImage ReadPng(std::span<const uint8_t> data, bool premultiply) {
     header.PixelsPerMetre = png_get_pixels_per_meter(session.Png, session.Info);
   });
   if (!headerRead) ThrowReadFailure(source);
-  if (uint64_t{header.Height} * (header.StoredRowBytes + 1) > kMaxInflation * data.size()) throw EInvalidDIB();
+  if (uint64_t{header.Height} * (header.StoredRowBytes + 1) > MaxInflation * data.size()) throw EInvalidDIB();
 
   TDecodedImage image;
   SizeImage(image, header.Width, header.Height, 0);
@@ -180,20 +180,20 @@ std::vector<uint8_t> WritePng(const TDecodedImage& image, uint32_t options) {
   TPngWriteSession session;
   TPngSink sink{&out};
   png_set_write_fn(session.Png, &sink, WriteToMemory, FlushNothing);
-  png_set_user_limits(session.Png, kLargestDimension, kLargestDimension);
+  png_set_user_limits(session.Png, LargestDimension, LargestDimension);
   std::vector<png_bytep> rows(static_cast<size_t>(image.Height));
   for (int32_t y = 0; y < image.Height; ++y) {
     // libpng copies each row before transforming it; the pixels are only read.
     rows[static_cast<size_t>(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(image.Row(y)));
   }
   const auto pixelsPerMetre = static_cast<png_uint_32>(
-      std::min(std::nearbyint(std::max(96, image.DPI) * kInchesPerMetre), double{kLargestDimension}));
+      std::min(std::nearbyint(std::max(96, image.DPI) * InchesPerMetre), double{LargestDimension}));
   const bool written = RunGuarded(session.Png, [&] {
     png_set_IHDR(session.Png, session.Info, static_cast<png_uint_32>(image.Width),
                  static_cast<png_uint_32>(image.Height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(session.Png, session.Info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
-    if (options & kPngNoCompression) png_set_compression_level(session.Png, 0);
+    if (options & PngNoCompression) png_set_compression_level(session.Png, 0);
     png_write_info(session.Png, session.Info);
     png_set_bgr(session.Png);
     png_set_filler(session.Png, 0, PNG_FILLER_AFTER);

@@ -15,7 +15,7 @@
 TDecodedImage ReadPng(std::span<const uint8_t> data, bool premultiply);
 
 // Bit 0 of the write options: store the image without compressing it.
-inline constexpr uint32_t kPngNoCompression = 1;
+inline constexpr uint32_t PngNoCompression = 1;
 
 // Writes an 8-bit RGB PNG of the image's red, green and blue bytes (alpha is not written), with its DPI
 // (at least 96) as pixels per metre in the physical-size chunk.

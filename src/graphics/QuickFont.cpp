@@ -20,7 +20,7 @@ std::vector<std::unique_ptr<TQuickFont>> PresetList;
 // as the module's start-up may come before any dynamic initialiser) until then.
 std::u16string DefaultFilePath;
 
-constexpr float kPointsToPixels = 4.0f / 3.0f;
+constexpr float PointsToPixels = 4.0f / 3.0f;
 
 float ClampedHeight(float height) { return std::clamp(std::fabs(height), 1.0f, 1000.0f); }
 
@@ -57,7 +57,7 @@ TQuickFont::~TQuickFont() { ReleaseFontObject(); }
 
 void TQuickFont::SetDefaults() {
   FAttributes = {};
-  FAttributes.Height = 12 * kPointsToPixels;
+  FAttributes.Height = 12 * PointsToPixels;
   FAttributes.Aspect = 1;
   FAttributes.Sharpness = 1;
   FAttributes.Filter = QFF_Default;

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr uint8_t kNoImage = 0;
-constexpr uint8_t kTrueColour = 2;
-constexpr uint8_t kTopLeftOrigin = 0x20;
+constexpr uint8_t NoImage = 0;
+constexpr uint8_t TrueColour = 2;
+constexpr uint8_t TopLeftOrigin = 0x20;
 
 struct TTgaHeader {
   uint8_t IdLength = 0;
@@ -62,8 +62,8 @@ std::vector<uint32_t> GreyLevels() {
 TDecodedImage ReadTga(std::span<const uint8_t> data) {
   TByteReader in(data);
   const TTgaHeader header = ReadHeader(in);
-  if (header.ImageType == kNoImage) return {};
-  if (header.ImageType != kTrueColour) throw EInvalidDIB();
+  if (header.ImageType == NoImage) return {};
+  if (header.ImageType != TrueColour) throw EInvalidDIB();
   in.Skip(header.IdLength);
   if (header.ColourMapType != 0) in.Skip(uint64_t{header.ColourMapLength} * ((header.ColourMapEntryBits + 7u) / 8));
 
@@ -77,7 +77,7 @@ TDecodedImage ReadTga(std::span<const uint8_t> data) {
   const std::span<const uint8_t> pixels = in.Take(stride * header.Height);
   SizeImage(image, header.Width, header.Height, 0);
   const TRowUnpacker colours(image.BitCount, image.Format, image.Palette);
-  const bool topDown = (header.Descriptor & kTopLeftOrigin) != 0;
+  const bool topDown = (header.Descriptor & TopLeftOrigin) != 0;
   for (int32_t row = 0; row < image.Height; ++row) {
     const int32_t y = topDown ? row : image.Height - 1 - row;
     colours.Unpack(pixels.data() + static_cast<uint64_t>(row) * stride, image.Row(y), image.Width);

@@ -33,7 +33,7 @@ class BmpListsTest : public testing::Test {
   }
 };
 
-const std::vector<uint32_t> kStripColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF808080};
+const std::vector<uint32_t> StripColours = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF808080};
 
 struct TStripCase {
   int32_t Width, ILCount;
@@ -78,7 +78,7 @@ TEST_F(BmpListsTest, CountAndDrawModeArePublishedWithTheirDefaults) {
 
 TEST_F(BmpListsTest, ScaleToTheSameDensityDoesNothingAndTo144ScalesByOneAndAHalf) {
   TDIBmp strip(40, 20, 32);
-  PaintStrip(strip, 4, kStripColours);
+  PaintStrip(strip, 4, StripColours);
   const TDIBSharedImage* before = &strip.Image();
   strip.ScaleToDPI(96, 0);
   EXPECT_EQ(&strip.Image(), before);
@@ -94,19 +94,19 @@ TEST_F(BmpListsTest, ScaleToTheSameDensityDoesNothingAndTo144ScalesByOneAndAHalf
 TEST_F(BmpListsTest, AStripRescalesImageByImageWithoutBleeding) {
   for (const uint32_t flags : {0u, rsReplicateBorder}) {
     TDIBmp strip(40, 10, 32);
-    PaintStrip(strip, -8, kStripColours);
+    PaintStrip(strip, -8, StripColours);
     strip.Rescale(1.5, 1.5, flags);
     ASSERT_EQ(strip.Width(), 60);
     EXPECT_EQ(strip.ILCount(), -12);
-    for (int32_t i = 0; i < 5; ++i) EXPECT_TRUE(ImageIsOneColour(strip, i, kStripColours[i])) << i << " " << flags;
+    for (int32_t i = 0; i < 5; ++i) EXPECT_TRUE(ImageIsOneColour(strip, i, StripColours[i])) << i << " " << flags;
   }
   // As one image the same picture mixes its neighbours at their edges: that is what the strip avoids.
   TDIBmp whole(40, 10, 32);
-  PaintStrip(whole, -8, kStripColours);
+  PaintStrip(whole, -8, StripColours);
   whole.SetILCount(1);
   whole.Rescale(1.5, 1.5, 0);
   whole.SetILCount(-12);
-  EXPECT_FALSE(ImageIsOneColour(whole, 0, kStripColours[0]));
+  EXPECT_FALSE(ImageIsOneColour(whole, 0, StripColours[0]));
 }
 
 TEST_F(BmpListsTest, RescaleChoosesItsFilterAndDepth) {
@@ -201,12 +201,12 @@ TEST_F(BmpListsTest, TheListsGlyphIsItsOwnAndSetsTheDefaultSize) {
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
+  static constexpr char Digits[] = "0123456789ABCDEF";
   std::string text;
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (i % 32 == 0) text += "\n    ";
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 15];
+    text += Digits[bytes[i] >> 4];
+    text += Digits[bytes[i] & 15];
   }
   return text;
 }

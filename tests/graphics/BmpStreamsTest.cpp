@@ -13,13 +13,13 @@
 namespace {
 
 // Colour-table entries of the fixtures, as the table stores them (blue, green, red, 0) and as they load.
-constexpr uint8_t kTableBytes[4][4] = {
+constexpr uint8_t TableBytes[4][4] = {
     {0, 0, 0, 0}, {0x10, 0x20, 0x30, 0}, {0x40, 0x50, 0x60, 0}, {0x70, 0x80, 0x90, 0}};
-constexpr uint32_t kColour[4] = {0xFF000000, 0xFF302010, 0xFF605040, 0xFF908070};
+constexpr uint32_t TableColour[4] = {0xFF000000, 0xFF302010, 0xFF605040, 0xFF908070};
 
 TFixtureBytes& Table(TFixtureBytes& bytes, int entries, int entrySize = 4) {
   for (int i = 0; i < entries; ++i) {
-    for (int b = 0; b < entrySize; ++b) bytes.U8({i < 4 ? kTableBytes[i][b] : uint8_t{0}});
+    for (int b = 0; b < entrySize; ++b) bytes.U8({i < 4 ? TableBytes[i][b] : uint8_t{0}});
   }
   return bytes;
 }
@@ -53,18 +53,18 @@ std::vector<TLoadCase> LoadCases() {
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(3, -1, 1), 2).U8({0b10100000, 0, 0, 0});
-    add("OneBit", bytes, 3, 1, 1, {kColour[1], kColour[0], kColour[1]});
+    add("OneBit", bytes, 3, 1, 1, {TableColour[1], TableColour[0], TableColour[1]});
   }
   {
     // Only three table entries are stored; index 5 addresses none and loads black.
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(4, -1, 4, 0, 0, 3), 3).U8({0x12, 0x05, 0, 0});
-    add("FourBitShortTable", bytes, 4, 1, 4, {kColour[1], kColour[2], kColour[0], 0xFF000000});
+    add("FourBitShortTable", bytes, 4, 1, 4, {TableColour[1], TableColour[2], TableColour[0], 0xFF000000});
   }
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(2, 2, 8, 0, 0, 4), 4).U8({3, 1, 0, 0, 2, 0, 0, 0});
-    add("EightBit", bytes, 2, 2, 8, {kColour[2], kColour[0], kColour[3], kColour[1]});
+    add("EightBit", bytes, 2, 2, 8, {TableColour[2], TableColour[0], TableColour[3], TableColour[1]});
   }
   {
     // 5-5-5: red 31; green 16 and blue 16 widen to 0x84.
@@ -96,7 +96,7 @@ std::vector<TLoadCase> LoadCases() {
   {
     TFixtureBytes bytes;
     Table(bytes.CoreHeader(2, 1, 8), 256, 3).U8({2, 3, 0, 0});
-    add("CoreHeaderThreeByteTable", bytes, 2, 1, 8, {kColour[2], kColour[3]});
+    add("CoreHeaderThreeByteTable", bytes, 2, 1, 8, {TableColour[2], TableColour[3]});
   }
   {
     TFixtureBytes bytes;
@@ -108,32 +108,32 @@ std::vector<TLoadCase> LoadCases() {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(4, 2, 8, 1, 16, 4), 4).U8({4, 1, 0, 0, 0, 3, 2, 0, 2, 0, 1, 2, 0, 1, 0, 0});
     add("RunLength8", bytes, 4, 2, 8,
-        {kColour[2], kColour[0], kColour[2], kColour[2], kColour[1], kColour[1], kColour[1], kColour[1]});
+        {TableColour[2], TableColour[0], TableColour[2], TableColour[2], TableColour[1], TableColour[1], TableColour[1], TableColour[1]});
   }
   {
     // A run of five nibbles alternating 1 and 2, then a literal of three nibbles in two bytes.
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(8, -1, 4, 2, 0, 4), 4).U8({5, 0x12, 0, 3, 0x31, 0x20, 0, 1});
     add("RunLength4", bytes, 8, 1, 4,
-        {kColour[1], kColour[2], kColour[1], kColour[2], kColour[1], kColour[3], kColour[1], kColour[2]});
+        {TableColour[1], TableColour[2], TableColour[1], TableColour[2], TableColour[1], TableColour[3], TableColour[1], TableColour[2]});
   }
   {
     // A delta to column 1 of the second stored row; the pixels it skips keep entry 0.
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(3, 2, 8, 1, 0, 4), 4).U8({0, 2, 1, 1, 2, 3, 0, 1});
-    add("RunLengthDelta", bytes, 3, 2, 8, {kColour[0], kColour[3], kColour[3], kColour[0], kColour[0], kColour[0]});
+    add("RunLengthDelta", bytes, 3, 2, 8, {TableColour[0], TableColour[3], TableColour[3], TableColour[0], TableColour[0], TableColour[0]});
   }
   {
     // A run past the right edge is cut; rows past the last one are ignored.
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(2, 1, 8, 1, 0, 4), 4).U8({5, 1, 0, 0, 3, 2, 0, 0, 0, 3, 1, 1, 1, 0});
-    add("RunLengthPastItsRows", bytes, 2, 1, 8, {kColour[1], kColour[1]});
+    add("RunLengthPastItsRows", bytes, 2, 1, 8, {TableColour[1], TableColour[1]});
   }
   {
     // Data that stops without an end: what it reached is there.
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(3, -1, 8, 1, 0, 4), 4).U8({1, 3, 0});
-    add("RunLengthWithoutEnd", bytes, 3, 1, 8, {kColour[3], kColour[0], kColour[0]});
+    add("RunLengthWithoutEnd", bytes, 3, 1, 8, {TableColour[3], TableColour[0], TableColour[0]});
   }
   return cases;
 }

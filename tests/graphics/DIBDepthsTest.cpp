@@ -25,11 +25,11 @@ struct TConversion {
 
 class DIBSetBitCount : public testing::TestWithParam<TConversion> {};
 
-const std::vector<uint32_t> kColours = {0xFFFF0000, 0x80808080, 0xFFF0F0F0, 0xFF000000};
+const std::vector<uint32_t> Colours = {0xFFFF0000, 0x80808080, 0xFFF0F0F0, 0xFF000000};
 
 TEST_P(DIBSetBitCount, ConvertsTheColoursAsTheNewDepthStoresThem) {
   const TConversion& c = GetParam();
-  const auto converted = Converted(kColours, c.BitCount);
+  const auto converted = Converted(Colours, c.BitCount);
   const TDIB& dib = *converted;
   ASSERT_EQ(dib.BitCount(), c.BitCount);
   for (int32_t x = 0; x < dib.Width(); ++x) EXPECT_EQ(dib.GetPixel(x, 0), c.Expected[static_cast<size_t>(x)]) << x;
@@ -47,14 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TConversion{1, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000}}));
 
 TEST(DIBSetBitCount, ToThirtyTwoBitsIsOpaque) {
-  const auto converted = Converted(kColours, 24);
+  const auto converted = Converted(Colours, 24);
   TDIB& dib = *converted;
   dib.SetBitCount(32);
   EXPECT_EQ(dib.GetPixel(1, 0), 0xFF808080u);
 }
 
 TEST(DIBSetBitCount, BetweenIndexedDepthsTheIndicesAreKept) {
-  const auto converted = Converted(kColours, 4);
+  const auto converted = Converted(Colours, 4);
   TDIB& dib = *converted;
   std::vector<uint32_t> before;
   for (int32_t x = 0; x < 4; ++x) before.push_back(dib.GetPixel(x, 0));
@@ -68,7 +68,7 @@ TEST(DIBSetBitCount, BetweenIndexedDepthsTheIndicesAreKept) {
 TEST(DIBPalette, BitmapsWithOneColourTableShareOnePaletteUntilBothLetGo) {
   const size_t live = LivePaletteHandleCount();
   {
-    const auto firstBitmap = Converted(kColours, 8);
+    const auto firstBitmap = Converted(Colours, 8);
     const auto secondBitmap = Converted({0xFF00FF00}, 8);
     TDIB& first = *firstBitmap;
     TDIB& second = *secondBitmap;
@@ -87,7 +87,7 @@ TEST(DIBPalette, BitmapsWithOneColourTableShareOnePaletteUntilBothLetGo) {
 }
 
 TEST(DIBPalette, SettingAPaletteTakesItsEntriesIntoAnUnsharedStoreAndDeletesIt) {
-  const auto converted = Converted(kColours, 8);
+  const auto converted = Converted(Colours, 8);
   TDIB& dib = *converted;
   TDIB sharing;
   sharing.Assign(&dib);

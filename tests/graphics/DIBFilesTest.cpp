@@ -18,10 +18,10 @@ namespace {
 using graphicstest::PixelBytes;
 using graphicstest::TMemoryStream;
 
-constexpr uint32_t kTable[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
+constexpr uint32_t TableEntries[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF};
 
 TFixtureBytes& Table(TFixtureBytes& bytes, int entries) {
-  for (int i = 0; i < entries; ++i) bytes.U32(kTable[i]);
+  for (int i = 0; i < entries; ++i) bytes.U32(TableEntries[i]);
   return bytes;
 }
 
@@ -81,17 +81,17 @@ std::vector<TDepthCase> DepthCases() {
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(3, -1, 1), 2).U8({0b10100000, 0, 0, 0});
-    add("OneBit", bytes, 1, {kTable[1], kTable[0], kTable[1]});
+    add("OneBit", bytes, 1, {TableEntries[1], TableEntries[0], TableEntries[1]});
   }
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(3, -1, 4, 0, 0, 3), 3).U8({0x12, 0x00, 0, 0});
-    add("FourBits", bytes, 4, {kTable[1], kTable[2], kTable[0]});
+    add("FourBits", bytes, 4, {TableEntries[1], TableEntries[2], TableEntries[0]});
   }
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(2, 2, 8, 0, 0, 4), 4).U8({3, 1, 0, 0, 2, 0, 0, 0});
-    add("EightBitsBottomUp", bytes, 8, {kTable[2], kTable[0], kTable[3], kTable[1]});
+    add("EightBitsBottomUp", bytes, 8, {TableEntries[2], TableEntries[0], TableEntries[3], TableEntries[1]});
   }
   {
     TFixtureBytes bytes;
@@ -114,13 +114,13 @@ std::vector<TDepthCase> DepthCases() {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(4, 2, 8, 1, 16, 4), 4).U8({4, 1, 0, 0, 0, 3, 2, 0, 2, 0, 1, 2, 0, 1, 0, 0});
     add("RunLength8", bytes, 8,
-        {kTable[2], kTable[0], kTable[2], kTable[2], kTable[1], kTable[1], kTable[1], kTable[1]});
+        {TableEntries[2], TableEntries[0], TableEntries[2], TableEntries[2], TableEntries[1], TableEntries[1], TableEntries[1], TableEntries[1]});
   }
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(8, -1, 4, 2, 0, 4), 4).U8({5, 0x12, 0, 3, 0x31, 0x20, 0, 1});
     add("RunLength4", bytes, 4,
-        {kTable[1], kTable[2], kTable[1], kTable[2], kTable[1], kTable[3], kTable[1], kTable[2]});
+        {TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[3], TableEntries[1], TableEntries[2]});
   }
   return cases;
 }
@@ -361,8 +361,8 @@ TEST_P(DIBBadInput, RaisesTheClassLibrarysErrorOrLoadsWhatIsThere) {
       break;
     case TRaised::Nothing:
       LoadBadInput(c, dib);
-      EXPECT_EQ(dib.GetPixel(0, 0), kTable[1]);
-      EXPECT_EQ(dib.GetPixel(1, 0), kTable[1]);
+      EXPECT_EQ(dib.GetPixel(0, 0), TableEntries[1]);
+      EXPECT_EQ(dib.GetPixel(1, 0), TableEntries[1]);
       break;
   }
   if (c.Raised != TRaised::Nothing) {

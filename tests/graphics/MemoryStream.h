@@ -13,7 +13,7 @@ namespace graphicstest {
 // bytes per call, as streams may.
 class TMemoryStream : public Platform::IStream {
  public:
-  explicit TMemoryStream(std::vector<uint8_t> bytes = {}) : Bytes(std::move(bytes)) { Operations = &kOperations; }
+  explicit TMemoryStream(std::vector<uint8_t> bytes = {}) : Bytes(std::move(bytes)) { Operations = &StreamOperations; }
 
   std::vector<uint8_t> Bytes;
   size_t Position = 0;
@@ -39,7 +39,7 @@ class TMemoryStream : public Platform::IStream {
     return Platform::S_OK;
   }
 
-  static inline const Platform::IStreamOperations kOperations = [] {
+  static inline const Platform::IStreamOperations StreamOperations = [] {
     Platform::IStreamOperations operations{};
     operations.Read = &Read;
     operations.Write = &Write;

@@ -98,7 +98,7 @@ TEST(PngWrite, DropsAlphaAndKeepsTheColourBytes) {
 TEST(PngWrite, WithoutCompressionOptionStoresTheRowsAsTheyAre) {
   TDecodedImage image;
   SizeImage(image, 64, 64, 0xFF808080);
-  const std::vector<uint8_t> stored = WritePng(image, kPngNoCompression);
+  const std::vector<uint8_t> stored = WritePng(image, PngNoCompression);
   EXPECT_GT(stored.size(), 64u * 64u * 3u);
   EXPECT_LT(WritePng(image, 0).size(), stored.size() / 10);
   EXPECT_EQ(ReadPng(stored, true).Pixels, image.Pixels);

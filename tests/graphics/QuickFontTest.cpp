@@ -206,7 +206,7 @@ TEST_F(QuickFontTest, AFormResourceSetsTheFontOfAComponent) {
     RegisterClass<TFontHolder, TComponent>(u"TFontHolder").Object(u"QuickFont", [](TFontHolder* holder) {
       return &holder->QuickFont;
     });
-  constexpr std::string_view kResource = R"(object Holder: TFontHolder
+  constexpr std::string_view Resource = R"(object Holder: TFontHolder
   QuickFont.Name = 'Arial'
   QuickFont.Height = 9.0
   QuickFont.Weight = 0.5
@@ -216,7 +216,7 @@ TEST_F(QuickFontTest, AFormResourceSetsTheFontOfAComponent) {
 end
 )";
   auto holder = NewRootComponent<TFontHolder>();
-  ReadComponentText(*holder, u"TFontHolder", kResource);
+  ReadComponentText(*holder, u"TFontHolder", Resource);
   const TQuickFont& font = holder->QuickFont;
   EXPECT_EQ(font.Name(), u"Arial");
   EXPECT_EQ(font.FilePath(), LiberationSans);

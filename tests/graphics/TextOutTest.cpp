@@ -15,19 +15,19 @@
 namespace graphicstest {
 namespace {
 
-constexpr uint32_t kSentinel = 0x10203040;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t Sentinel = 0x10203040;
+constexpr uint32_t White = 0xFFFFFFFF;
 
 class TextOutTest : public TQuickFontSession {
  protected:
   TextOutTest() {
     Font.SetName(u"Open Sans");
     Font.SetHeight(20);
-    Fill(Dib, kSentinel);
+    Fill(Dib, Sentinel);
   }
   TRect Draw(const std::u16string& text, TRectD rect, uint32_t flags, int32_t alpha = 256) {
-    Dib.TextOutF(Font, text, rect, flags, kWhite, alpha);
-    return ChangedBox(Dib, kSentinel);
+    Dib.TextOutF(Font, text, rect, flags, White, alpha);
+    return ChangedBox(Dib, Sentinel);
   }
   TQuickFont Font;
   TDIB Dib{200, 80};
@@ -37,11 +37,11 @@ TEST_F(TextOutTest, AlphaZeroWithoutMeasuringDoesNothing) {
   FillRandom(Dib);
   const std::vector<uint8_t> before = PixelBytes(Dib);
   TRectD rect{10, 10, 190, 70};
-  Dib.TextOutF(Font, u"FREQ", rect, 0, kWhite, 0);
-  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect, kWhite, -5);
+  Dib.TextOutF(Font, u"FREQ", rect, 0, White, 0);
+  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect, White, -5);
   EXPECT_EQ(PixelBytes(Dib), before);
   EXPECT_EQ(rect, (TRectD{10, 10, 190, 70}));
-  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 0);
+  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, White, 0);
   EXPECT_EQ(PixelBytes(Dib), before) << "a measurement draws nothing at alpha 0";
   EXPECT_GT(rect.Right - rect.Left, 20);
 }
@@ -94,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(TextOut, Placement,
 
 TEST_F(TextOutTest, TheMeasuredPixelBoxBoundsWhatIsDrawn) {
   for (uint32_t flags : {0u, 0x1Au, 0x11u}) {
-    Fill(Dib, kSentinel);
+    Fill(Dib, Sentinel);
     TRectD measured{10, 10, 190, 70};
-    Dib.TextOutF(Font, u"AMOUNT 60 Hz", measured, flags | qfMeasureInk, kWhite, 256);
-    const TRect ink = ChangedBox(Dib, kSentinel);
+    Dib.TextOutF(Font, u"AMOUNT 60 Hz", measured, flags | qfMeasureInk, White, 256);
+    const TRect ink = ChangedBox(Dib, Sentinel);
     EXPECT_LE(measured.Left, ink.Left) << flags;
     EXPECT_LE(measured.Top, ink.Top) << flags;
     EXPECT_GE(measured.Right, ink.Right) << flags;
@@ -109,7 +109,7 @@ TEST_F(TextOutTest, TheMeasuredPixelBoxBoundsWhatIsDrawn) {
 
 TEST_F(TextOutTest, MeasuringAgreesWithTheLayoutBoxOfADrawing) {
   TRectD layout{10, 10, 190, 70};
-  Dib.TextOutF(Font, u"AMOUNT", layout, qfMeasureLayout, kWhite, 256);
+  Dib.TextOutF(Font, u"AMOUNT", layout, qfMeasureLayout, White, 256);
   const TSizeD size = Font.MeasureTextF(u"AMOUNT", 0, false);
   EXPECT_DOUBLE_EQ(layout.Right - layout.Left, size.Width);
   EXPECT_DOUBLE_EQ(layout.Bottom - layout.Top, size.Height);
@@ -148,15 +148,15 @@ TEST_F(TextOutTest, TheClipFlagLimitsDrawingToTheRoundedRectangle) {
 TEST_F(TextOutTest, AClipThatComesToNothingMeasuresZero) {
   Dib.SetClipRect({100, 0, 200, 80});
   TRectD rect{10, 10, 60, 30};
-  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect | qfMeasureLayout, kWhite, 256);
+  Dib.TextOutF(Font, u"FREQ", rect, qfClipToRect | qfMeasureLayout, White, 256);
   EXPECT_EQ(rect, TRectD{});
-  EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(Dib, kSentinel)));
+  EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(Dib, Sentinel)));
   EXPECT_EQ(Dib.ClipRect(), (TRect{100, 0, 200, 80}));
 }
 
 TEST_F(TextOutTest, DrawsInLogicalCoordinates) {
   const TRect plain = Draw(u"FREQ", {10, 10, 190, 70}, 0);
-  Fill(Dib, kSentinel);
+  Fill(Dib, Sentinel);
   Dib.MoveOrigin(7, 3);
   const TRect moved = Draw(u"FREQ", {10, 10, 190, 70}, 0);
   EXPECT_EQ(moved.Left, plain.Left + 7);
@@ -165,38 +165,38 @@ TEST_F(TextOutTest, DrawsInLogicalCoordinates) {
 
 TEST_F(TextOutTest, YOffsetMovesTheTextButNotItsLayoutBox) {
   const TRect plain = Draw(u"FREQ", {10, 10, 190, 70}, 0);
-  Fill(Dib, kSentinel);
+  Fill(Dib, Sentinel);
   Font.SetYOffset(5);
   TRectD rect{10, 10, 190, 70};
-  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 256);
-  const TRect shifted = ChangedBox(Dib, kSentinel);
+  Dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, White, 256);
+  const TRect shifted = ChangedBox(Dib, Sentinel);
   EXPECT_EQ(shifted.Top, plain.Top + 5);
   EXPECT_DOUBLE_EQ(rect.Top, 10);
   TRectD ink{10, 10, 190, 70};
-  Fill(Dib, kSentinel);
-  Dib.TextOutF(Font, u"FREQ", ink, qfMeasureInk, kWhite, 256);
+  Fill(Dib, Sentinel);
+  Dib.TextOutF(Font, u"FREQ", ink, qfMeasureInk, White, 256);
   EXPECT_NEAR(ink.Top, shifted.Top, 1.0) << "the pixels' box is where they are";
 }
 
 TEST_F(TextOutTest, TextOutRoundsAMeasuredBox) {
   TRect rect{10, 10, 190, 70};
-  Dib.TextOut(Font, u"AMOUNT", rect, 0x1A | qfMeasureLayout, kWhite, 256);
+  Dib.TextOut(Font, u"AMOUNT", rect, 0x1A | qfMeasureLayout, White, 256);
   TRectD exact{10, 10, 190, 70};
-  Fill(Dib, kSentinel);
-  Dib.TextOutF(Font, u"AMOUNT", exact, 0x1A | qfMeasureLayout, kWhite, 256);
+  Fill(Dib, Sentinel);
+  Dib.TextOutF(Font, u"AMOUNT", exact, 0x1A | qfMeasureLayout, White, 256);
   EXPECT_EQ(
       rect,
       (TRect{static_cast<int32_t>(std::nearbyint(exact.Left)), static_cast<int32_t>(std::nearbyint(exact.Top)),
              static_cast<int32_t>(std::nearbyint(exact.Right)), static_cast<int32_t>(std::nearbyint(exact.Bottom))}));
   TRect drawn{10, 10, 190, 70};
-  Dib.TextOut(Font, u"AMOUNT", drawn, 0, kWhite, 256);
+  Dib.TextOut(Font, u"AMOUNT", drawn, 0, White, 256);
   EXPECT_EQ(drawn, (TRect{10, 10, 190, 70})) << "without a measuring flag the rectangle stays";
 }
 
 TEST_F(TextOutTest, ACaptionDrawnTwiceIsServedFromTheCache) {
   Draw(u"AMOUNT", {10, 10, 190, 70}, 0);
   const TFontCacheStats first = FontCacheLibrary::GetStats();
-  Fill(Dib, kSentinel);
+  Fill(Dib, Sentinel);
   Draw(u"AMOUNT", {10, 10, 190, 70}, 0);
   const TFontCacheStats second = FontCacheLibrary::GetStats();
   EXPECT_EQ(second.GlyphMisses, first.GlyphMisses);
@@ -207,7 +207,7 @@ TEST_F(TextOutTest, OnlyThirtyTwoBitBitmapsAreDrawnInto) {
   TDIB dib(100, 30, 24);
   TRectD rect{0, 0, 100, 30};
   const std::vector<uint8_t> before = PixelBytes(dib);
-  dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, kWhite, 256);
+  dib.TextOutF(Font, u"FREQ", rect, qfMeasureLayout, White, 256);
   EXPECT_EQ(PixelBytes(dib), before);
   EXPECT_GT(rect.Right, 20) << "a measurement still measures";
 }
@@ -226,9 +226,9 @@ TEST_P(BadInput, DrawsNothingOutsideTheClip) {
   Dib.SetClipRect(GetParam().Clip);
   for (uint32_t flags : {0u, 0x81Au, 0x40u | 0x100u | qfMeasuring, qfClipToRect}) {
     TRectD rect{-5, -5, 300, 120};
-    Dib.TextOutF(Font, GetParam().Text, rect, flags, kWhite, 272);
+    Dib.TextOutF(Font, GetParam().Text, rect, flags, White, 272);
   }
-  const TRect ink = ChangedBox(Dib, kSentinel);
+  const TRect ink = ChangedBox(Dib, Sentinel);
   if (!Platform::IsRectEmpty(ink)) {
     EXPECT_GE(ink.Left, GetParam().Clip.Left);
     EXPECT_GE(ink.Top, GetParam().Clip.Top);

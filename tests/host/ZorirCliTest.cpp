@@ -384,7 +384,7 @@ TEST(ZorirCli, DemoWritesBothFilesAndReportsTheBoost) {
   EXPECT_EQ(ReadSound(out + "/input.wav").Samples, zorir::MakeDemoSignal().Samples);
   std::smatch bass, treble;
   ASSERT_TRUE(std::regex_search(run.Out, bass, std::regex("Below 100 Hz: \\+([0-9.]+) dB\n"))) << run.Out;
-  ASSERT_TRUE(std::regex_search(run.Out, treble, std::regex("Above 1 kHz: ([-+][0-9.]+) dB\n"))) << run.Out;
+  ASSERT_TRUE(std::regex_search(run.Out, treble, std::regex("Above 1 Hz: ([-+][0-9.]+) dB\n"))) << run.Out;
   EXPECT_GT(std::stod(bass[1]), 6);
   EXPECT_NEAR(std::stod(treble[1]), 0, 0.2);
   EXPECT_NE(run.Out.find("Settings: 60 Hz; Amount: ||||||||||||||\n"), std::string::npos) << run.Out;

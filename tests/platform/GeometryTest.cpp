@@ -12,10 +12,10 @@ namespace {
 
 using namespace Platform;
 
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Max = std::numeric_limits<int32_t>::max();
 // What an invalidation of "everything" passes.
-constexpr TRect kEverything{-2147483647, -2147483647, 2147483647, 2147483647};
+constexpr TRect Everything{-2147483647, -2147483647, 2147483647, 2147483647};
 
 struct TPairCase {
   const char* Name;
@@ -30,7 +30,7 @@ TEST(RectOperations, IntersectionKeepsTheCommonPixelsAndZeroesEmptyResults) {
       {"disjoint", {0, 0, 10, 10}, {20, 20, 30, 30}, {}},
       {"empty input", {0, 0, 10, 10}, {3, 3, 3, 8}, {}},
       {"inverted input", {0, 0, 10, 10}, {8, 8, 2, 2}, {}},
-      {"everything", kEverything, {-5, 7, 40, 9}, {-5, 7, 40, 9}},
+      {"everything", Everything, {-5, 7, 40, 9}, {-5, 7, 40, 9}},
   };
   for (const TPairCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -45,7 +45,7 @@ TEST(RectOperations, UnionIgnoresEmptyInputs) {
       {"containment", {0, 0, 10, 10}, {2, 2, 4, 4}, {0, 0, 10, 10}},
       {"empty far away", {0, 0, 2, 2}, {-100, -100, -100, 50}, {0, 0, 2, 2}},
       {"inverted far away", {0, 0, 2, 2}, {100, 100, 50, 50}, {0, 0, 2, 2}},
-      {"children's extents start", {kMax, kMax, 0, 0}, {3, 4, 5, 6}, {3, 4, 5, 6}},
+      {"children's extents start", {Max, Max, 0, 0}, {3, 4, 5, 6}, {3, 4, 5, 6}},
       {"both empty", {4, 4, 4, 9}, {1, 1, 0, 0}, {}},
   };
   for (const TPairCase& c : cases) {
@@ -69,8 +69,8 @@ TEST(RectOperations, PointsOnTheRightAndBottomEdgesAreOutside) {
       {{0, 0, 10, 5}, {-1, 2}, false},
       {{0, 0, 10, 5}, {3, -1}, false},
       {{4, 4, 4, 9}, {4, 5}, false},
-      {{kMin, kMin, kMax, kMax}, {kMin, kMin}, true},
-      {{kMin, kMin, kMax, kMax}, {kMax, 0}, false},
+      {{Min, Min, Max, Max}, {Min, Min}, true},
+      {{Min, Min, Max, Max}, {Max, 0}, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Rect) + " " + testing::PrintToString(c.Point));
@@ -88,9 +88,9 @@ TEST(RectOperations, MovingAndGrowingStopAtTheCoordinateLimits) {
   const TCase cases[] = {
       {"ordinary", {0, 0, 10, 10}, 3, -2, {3, -2, 13, 8}, {-3, 2, 13, 8}},
       {"shrink past itself", {0, 0, 10, 10}, -6, 0, {-6, 0, 4, 10}, {6, 0, 4, 10}},
-      {"near the top", {kMax - 4, 0, kMax - 1, 1}, 10, 0, {kMax, 0, kMax, 1}, {kMax - 14, 0, kMax, 1}},
-      {"near the bottom", {kMin + 1, 0, kMin + 4, 1}, -10, 0, {kMin, 0, kMin, 1}, {kMin + 11, 0, kMin, 1}},
-      {"everything", kEverything, 1, -1, {-2147483646, kMin, kMax, 2147483646}, {kMin, -2147483646, kMax, 2147483646}},
+      {"near the top", {Max - 4, 0, Max - 1, 1}, 10, 0, {Max, 0, Max, 1}, {Max - 14, 0, Max, 1}},
+      {"near the bottom", {Min + 1, 0, Min + 4, 1}, -10, 0, {Min, 0, Min, 1}, {Min + 11, 0, Min, 1}},
+      {"everything", Everything, 1, -1, {-2147483646, Min, Max, 2147483646}, {Min, -2147483646, Max, 2147483646}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,14 +101,14 @@ TEST(RectOperations, MovingAndGrowingStopAtTheCoordinateLimits) {
 
 TEST(RectOperations, SizesAndOrigins) {
   EXPECT_EQ(TRect::FromSize({-3, 4}, {10, 20}), (TRect{-3, 4, 7, 24}));
-  EXPECT_EQ(TRect::FromSize({kMax - 1, 0}, {5, 1}), (TRect{kMax - 1, 0, kMax, 1}));
+  EXPECT_EQ(TRect::FromSize({Max - 1, 0}, {5, 1}), (TRect{Max - 1, 0, Max, 1}));
   EXPECT_EQ((TRect{-3, 4, 7, 24}).TopLeft(), (TPoint{-3, 4}));
 
   struct TCase {
     TRect Rect;
     int32_t Width, Height;
   };
-  const TCase cases[] = {{{-3, 4, 7, 24}, 10, 20}, {{5, 5, 2, 1}, -3, -4}, {kEverything, kMax, kMax}};
+  const TCase cases[] = {{{-3, 4, 7, 24}, 10, 20}, {{5, 5, 2, 1}, -3, -4}, {Everything, Max, Max}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.Rect));
     EXPECT_EQ(c.Rect.Width(), c.Width);
@@ -121,17 +121,17 @@ TEST(RectOperations, SizesAndOrigins) {
 // operations mean: the intersection holds the pixels of both, the union is the tightest rectangle around
 // the pixels of either.
 TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
-  constexpr int32_t kLow = -2, kHigh = 12;
+  constexpr int32_t Low = -2, High = 12;
   std::mt19937 random(20240611);
-  const auto coordinate = [&] { return kLow + static_cast<int32_t>(random() % (kHigh - kLow + 1)); };
+  const auto coordinate = [&] { return Low + static_cast<int32_t>(random() % (High - Low + 1)); };
   const auto randomRect = [&] { return TRect{coordinate(), coordinate(), coordinate(), coordinate()}; };
   for (int round = 0; round < 2000; ++round) {
     const TRect a = randomRect(), b = randomRect();
     const TRect both = IntersectRect(a, b), either = UnionRect(a, b);
     bool anyInA = false, anyInB = false;
-    TRect tightest{kMax, kMax, kMin, kMin};
-    for (int32_t y = kLow; y <= kHigh; ++y) {
-      for (int32_t x = kLow; x <= kHigh; ++x) {
+    TRect tightest{Max, Max, Min, Min};
+    for (int32_t y = Low; y <= High; ++y) {
+      for (int32_t x = Low; x <= High; ++x) {
         const bool inA = PtInRect(a, {x, y}), inB = PtInRect(b, {x, y});
         ASSERT_EQ(PtInRect(both, {x, y}), inA && inB) << testing::PrintToString(a) << testing::PrintToString(b);
         anyInA |= inA;

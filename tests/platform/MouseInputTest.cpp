@@ -235,16 +235,16 @@ TEST_F(MouseInput, TheWheelGoesWhereThePointerIsWithTheScreenPoint) {
   Knob.Watched = Panel.Watched = {msgMouseWheel, msgMouseHorizontalWheel};
   Move({220, 130});
   Backend->InjectKeyDown(kcShift);
-  Backend->InjectWheel(-kWheelNotch);
+  Backend->InjectWheel(-WheelNotch);
   Backend->InjectKeyUp(kcShift);
-  Backend->InjectWheel(2 * kWheelNotch, true);
+  Backend->InjectWheel(2 * WheelNotch, true);
   SetMouseCapture(PanelWindow);
-  Backend->InjectWheel(kWheelNotch);
+  Backend->InjectWheel(WheelNotch);
   ProcessMessages();
   ASSERT_EQ(Knob.Deliveries.size(), 2u);
   const TMessage& vertical = Knob.Deliveries[0].Message;
   EXPECT_EQ(vertical.Id, msgMouseWheel);
-  EXPECT_EQ(WheelDeltaOf(vertical.WParam), -kWheelNotch);
+  EXPECT_EQ(WheelDeltaOf(vertical.WParam), -WheelNotch);
   EXPECT_EQ(MouseKeysOf(vertical.WParam), mkShift);
   EXPECT_EQ(UnpackPoint(vertical.LParam), (TPoint{220, 130}));
   EXPECT_EQ(Knob.Deliveries[0].Shift, shShift);
@@ -260,7 +260,7 @@ TEST_F(MouseInput, PointerInputFromAPenOrAFingerIsMarked) {
     TShiftState Marker;
   };
   const TCase cases[] = {
-      {psMouse, 0, 0}, {psPen, kPointerSignature, shPen}, {psTouch, kPointerSignature | kPointerTouchBit, shTouch}};
+      {psMouse, 0, 0}, {psPen, PointerSignature, shPen}, {psTouch, PointerSignature | PointerTouchBit, shTouch}};
   Knob.Watched = {msgRightButtonDown};
   for (const TCase& c : cases) {
     Knob.Deliveries.clear();
@@ -358,7 +358,7 @@ TEST_F(MouseInput, TheContextMenuKeyAsksTheFocusWindowWithoutAPoint) {
   Backend->InjectKeyUp(kcMenu);
   ProcessMessages();
   ASSERT_EQ(Knob.Deliveries.size(), 1u);
-  EXPECT_EQ(UnpackPoint(Knob.Deliveries[0].Message.LParam), kContextMenuFromKeyboard);
+  EXPECT_EQ(UnpackPoint(Knob.Deliveries[0].Message.LParam), ContextMenuFromKeyboard);
 }
 
 TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
@@ -369,7 +369,7 @@ TEST_F(MouseInput, ADisabledWindowAndItsChildrenTakeNoInput) {
   EXPECT_EQ(SetFocusWindow(KnobWindow), 0);
   EXPECT_EQ(FocusWindow(), 0);
   Backend->InjectMouseDown(pbLeft, {220, 130});
-  Backend->InjectWheel(kWheelNotch);
+  Backend->InjectWheel(WheelNotch);
   ProcessMessages();
   ASSERT_EQ(Knob.Ids(), (std::vector<uint32_t>{msgSetCursor, msgSetCursor}));
   EXPECT_EQ(static_cast<int32_t>(Knob.Deliveries[0].Message.LParam), htError);

@@ -110,7 +110,7 @@ std::vector<TRecordedInput> RunInputScript() {
   ProcessMessages();
   backend.InjectMouseMove({400, 400});
   backend.InjectMouseUp(pbLeft, {400, 400});
-  backend.InjectWheel(-kWheelNotch);
+  backend.InjectWheel(-WheelNotch);
   backend.InjectKeyDown('Q', u'q');
   backend.InjectTouch({{1, {6000, 6000}, tfDown, {}}, {2, {7000, 6000}, tfDown, {}}});
   backend.InjectGesture({giZoom, gfBegin, {60, 60}, 10, 0});

@@ -18,8 +18,8 @@ namespace {
 
 using namespace Platform;
 
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t Max = std::numeric_limits<int32_t>::max();
 
 TRegion Combined(const TRegion& a, const TRegion& b, TCombineMode mode) {
   TRegion result;
@@ -231,7 +231,7 @@ TEST(RegionQueries, PointsAndRectanglesAgainstARegionWithAHole) {
 TEST(RegionOffset, MovingBackRestoresTheRegion) {
   const TRegion shape = RegionOf({{0, 0, 10, 3}, {0, 3, 3, 6}, {6, 3, 10, 6}, {-4, 6, 10, 10}});
   for (const auto& [dx, dy] :
-       {std::pair{0, 0}, std::pair{5, -7}, std::pair{-1000000, 1000000}, std::pair{kMax - 20, kMin + 20}}) {
+       {std::pair{0, 0}, std::pair{5, -7}, std::pair{-1000000, 1000000}, std::pair{Max - 20, Min + 20}}) {
     SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
     TRegion moved = shape;
     EXPECT_EQ(moved.Offset(dx, dy), rkComplex);
@@ -250,13 +250,13 @@ TEST(RegionOffset, PixelsPushedPastTheCoordinateLimitsAreDropped) {
     TRect Expected;
   };
   const TCase cases[] = {
-      {"partly past the right", {kMax - 10, 0, kMax, 10}, 5, 0, {kMax - 5, 0, kMax, 10}},
-      {"wholly past the right", {kMax - 10, 0, kMax, 10}, 20, 0, {}},
-      {"partly past the top", {0, kMin, 10, kMin + 10}, 0, -4, {0, kMin, 10, kMin + 6}},
-      {"everything moved right", {kMin, kMin, kMax, kMax}, 1, 0, {kMin + 1, kMin, kMax, kMax}},
-      {"everything moved up", {kMin, kMin, kMax, kMax}, 0, -1, {kMin, kMin, kMax, kMax - 1}},
-      {"by the lowest offset", {0, 0, 10, 10}, kMin, 0, {kMin, 0, kMin + 10, 10}},
-      {"by the highest offset", {-10, 0, 10, 10}, kMax, 0, {kMax - 10, 0, kMax, 10}},
+      {"partly past the right", {Max - 10, 0, Max, 10}, 5, 0, {Max - 5, 0, Max, 10}},
+      {"wholly past the right", {Max - 10, 0, Max, 10}, 20, 0, {}},
+      {"partly past the top", {0, Min, 10, Min + 10}, 0, -4, {0, Min, 10, Min + 6}},
+      {"everything moved right", {Min, Min, Max, Max}, 1, 0, {Min + 1, Min, Max, Max}},
+      {"everything moved up", {Min, Min, Max, Max}, 0, -1, {Min, Min, Max, Max - 1}},
+      {"by the lowest offset", {0, 0, 10, 10}, Min, 0, {Min, 0, Min + 10, 10}},
+      {"by the highest offset", {-10, 0, 10, 10}, Max, 0, {Max - 10, 0, Max, 10}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -287,11 +287,11 @@ TEST(RegionInvariants, AreasAddUpAndPiecesPartitionTheWhole) {
   const auto coordinate = [&] {
     switch (random.Between(0, 2)) {
       case 0:
-        return random.Between(kMin, kMin + 1000);
+        return random.Between(Min, Min + 1000);
       case 1:
         return random.Between(-1000000000, 1000000000);
       default:
-        return random.Between(kMax - 1000, kMax);
+        return random.Between(Max - 1000, Max);
     }
   };
   const auto randomRegion = [&] {
@@ -315,16 +315,16 @@ TEST(RegionInvariants, AreasAddUpAndPiecesPartitionTheWhole) {
 }
 
 // The reference: one boolean per pixel of a small grid, with the set operations spelled out.
-constexpr int32_t kGrid = 64;
+constexpr int32_t Grid = 64;
 
 struct TPixels {
-  std::bitset<kGrid * kGrid> Bits;
+  std::bitset<Grid * Grid> Bits;
 
-  bool At(TPoint p) const { return p.X >= 0 && p.X < kGrid && p.Y >= 0 && p.Y < kGrid && Bits[p.Y * kGrid + p.X]; }
+  bool At(TPoint p) const { return p.X >= 0 && p.X < Grid && p.Y >= 0 && p.Y < Grid && Bits[p.Y * Grid + p.X]; }
 
   void Fill(const TRect& rect) {
-    for (int32_t y = std::max(rect.Top, 0); y < std::min(rect.Bottom, kGrid); ++y) {
-      for (int32_t x = std::max(rect.Left, 0); x < std::min(rect.Right, kGrid); ++x) Bits[y * kGrid + x] = true;
+    for (int32_t y = std::max(rect.Top, 0); y < std::min(rect.Bottom, Grid); ++y) {
+      for (int32_t x = std::max(rect.Left, 0); x < std::min(rect.Right, Grid); ++x) Bits[y * Grid + x] = true;
     }
   }
 
@@ -344,8 +344,8 @@ struct TPixels {
 
   TRect BoundingBox() const {
     TRect box{};
-    for (int32_t y = 0; y < kGrid; ++y) {
-      for (int32_t x = 0; x < kGrid; ++x) {
+    for (int32_t y = 0; y < Grid; ++y) {
+      for (int32_t x = 0; x < Grid; ++x) {
         if (At({x, y})) box = UnionRect(box, {x, y, x + 1, y + 1});
       }
     }
@@ -369,8 +369,8 @@ struct TPixels {
   // One rectangle per run of set pixels in a row: a construction history nothing like the operations'.
   std::vector<TRect> RowRuns() const {
     std::vector<TRect> runs;
-    for (int32_t y = 0; y < kGrid; ++y) {
-      for (int32_t x = 0; x < kGrid; ++x) {
+    for (int32_t y = 0; y < Grid; ++y) {
+      for (int32_t x = 0; x < Grid; ++x) {
         if (!At({x, y})) continue;
         const int32_t start = x;
         while (At({x, y})) ++x;
@@ -382,7 +382,7 @@ struct TPixels {
 };
 
 TRect RandomGridRect(TRandom& random, int32_t margin) {
-  const int32_t left = random.Between(-margin, kGrid - 1 + margin), top = random.Between(-margin, kGrid - 1 + margin);
+  const int32_t left = random.Between(-margin, Grid - 1 + margin), top = random.Between(-margin, Grid - 1 + margin);
   return {left, top, left + random.Between(-3, 24), top + random.Between(-3, 24)};
 }
 
@@ -390,15 +390,15 @@ std::pair<TRegion, TPixels> RandomGridRegion(TRandom& random) {
   std::vector<TRect> rects(static_cast<size_t>(random.Between(1, 5)));
   TPixels pixels;
   for (TRect& rect : rects) {
-    rect = IntersectRect(RandomGridRect(random, 0), {0, 0, kGrid, kGrid});
+    rect = IntersectRect(RandomGridRect(random, 0), {0, 0, Grid, Grid});
     pixels.Fill(rect);
   }
   return {TRegion(rects), pixels};
 }
 
 void ExpectSamePixels(const TRegion& region, const TPixels& reference, TRandom& random) {
-  for (int32_t y = -1; y <= kGrid; ++y) {
-    for (int32_t x = -1; x <= kGrid; ++x) ASSERT_EQ(region.Contains({x, y}), reference.At({x, y})) << x << ", " << y;
+  for (int32_t y = -1; y <= Grid; ++y) {
+    for (int32_t x = -1; x <= Grid; ++x) ASSERT_EQ(region.Contains({x, y}), reference.At({x, y})) << x << ", " << y;
   }
   ASSERT_TRUE(IsCanonical(region));
   TPixels drawn;
@@ -425,15 +425,15 @@ void ExpectSamePixels(const TRegion& region, const TPixels& reference, TRandom& 
   const int32_t dx = random.Between(-80, 80), dy = random.Between(-80, 80);
   TRegion moved = region;
   moved.Offset(dx, dy);
-  for (int32_t y = 0; y < kGrid; ++y) {
-    for (int32_t x = 0; x < kGrid; ++x) ASSERT_EQ(moved.Contains({x + dx, y + dy}), reference.At({x, y}));
+  for (int32_t y = 0; y < Grid; ++y) {
+    for (int32_t x = 0; x < Grid; ++x) ASSERT_EQ(moved.Contains({x + dx, y + dy}), reference.At({x, y}));
   }
   EXPECT_EQ(Area(moved), Area(region));
   EXPECT_EQ(moved.BoundingBox(), IsRectEmpty(box) ? TRect{} : OffsetRect(box, dx, dy));
 }
 
 TEST(RegionDifferential, EveryOperationMatchesAPixelBitmap) {
-  constexpr TCombineMode kModes[] = {cmAnd, cmOr, cmDiff, cmCopy};
+  constexpr TCombineMode Modes[] = {cmAnd, cmOr, cmDiff, cmCopy};
   for (uint32_t seed = 1; seed <= 16; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TRandom random(seed);
@@ -441,7 +441,7 @@ TEST(RegionDifferential, EveryOperationMatchesAPixelBitmap) {
     TPixels reference;
     for (int step = 0; step < 40; ++step) {
       auto [operand, operandPixels] = RandomGridRegion(random);
-      const TCombineMode mode = kModes[random.Between(0, 3)];
+      const TCombineMode mode = Modes[random.Between(0, 3)];
       // Half of the steps put the running region second, so that it is also the subtrahend of a difference.
       const bool runningFirst = random.Between(0, 1) == 0;
       const TRegionKind kind =

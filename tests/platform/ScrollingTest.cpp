@@ -105,7 +105,7 @@ class MovingChild : public Moving {
 };
 
 TEST_F(MovingChild, WithoutCopyingBitsTheWholeNewAreaIsToBeRepainted) {
-  PlaceWindow(Child, kPlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder | pfNoCopyBits);
+  PlaceWindow(Child, PlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder | pfNoCopyBits);
   EXPECT_EQ(UpdateRegionOf(Child), TRegion(TRect{0, 0, 50, 40}));
   EXPECT_EQ(UpdateRegionOf(Grandchild), TRegion(TRect{0, 0, 10, 10}));
   EXPECT_EQ(UpdateRegionOf(Parent), TRegion(TRect{10, 10, 60, 50})) << "what the child uncovered";
@@ -114,7 +114,7 @@ TEST_F(MovingChild, WithoutCopyingBitsTheWholeNewAreaIsToBeRepainted) {
 }
 
 TEST_F(MovingChild, CopyingBitsCarriesThePixelsAndRepaintsOnlyWhatIsNew) {
-  PlaceWindow(Child, kPlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder);
+  PlaceWindow(Child, PlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder);
   EXPECT_TRUE(UpdateRegionOf(Child).IsEmpty());
   EXPECT_TRUE(UpdateRegionOf(Grandchild).IsEmpty());
   EXPECT_EQ(UpdateRegionOf(Parent), TRegion(TRect{10, 10, 60, 50}));
@@ -122,14 +122,14 @@ TEST_F(MovingChild, CopyingBitsCarriesThePixelsAndRepaintsOnlyWhatIsNew) {
 }
 
 TEST_F(MovingChild, CopyingBitsRepaintsWhatWasHiddenBefore) {
-  PlaceWindow(Child, kPlaceOnTop, {380, 10, 430, 50}, pfNoSize | pfNoZOrder);
+  PlaceWindow(Child, PlaceOnTop, {380, 10, 430, 50}, pfNoSize | pfNoZOrder);
   EXPECT_TRUE(UpdateRegionOf(Child).IsEmpty()) << "the part still showing was carried";
-  PlaceWindow(Child, kPlaceOnTop, {10, 10, 60, 50}, pfNoSize | pfNoZOrder);
+  PlaceWindow(Child, PlaceOnTop, {10, 10, 60, 50}, pfNoSize | pfNoZOrder);
   EXPECT_EQ(UpdateRegionOf(Child), TRegion(TRect{20, 0, 50, 40})) << "beyond the parent's edge until now";
 }
 
 TEST_F(MovingChild, GrowingWithCopiedBitsRepaintsTheNewStrips) {
-  PlaceWindow(Child, kPlaceOnTop, {0, 0, 70, 50}, pfNoMove | pfNoZOrder);
+  PlaceWindow(Child, PlaceOnTop, {0, 0, 70, 50}, pfNoMove | pfNoZOrder);
   EXPECT_EQ(UpdateRegionOf(Child), RegionOf({{50, 0, 70, 40}, {0, 40, 70, 50}}));
   EXPECT_TRUE(UpdateRegionOf(Parent).IsEmpty()) << "nothing of the parent was uncovered";
 }
@@ -137,7 +137,7 @@ TEST_F(MovingChild, GrowingWithCopiedBitsRepaintsTheNewStrips) {
 TEST_F(MovingChild, APendingUpdateStaysWithTheMovedWindow) {
   const TRect stale{0, 0, 5, 5};
   InvalidateWindowRect(Child, &stale, false);
-  PlaceWindow(Child, kPlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder);
+  PlaceWindow(Child, PlaceOnTop, {100, 100, 150, 140}, pfNoSize | pfNoZOrder);
   EXPECT_EQ(UpdateRegionOf(Child), TRegion(stale));
   TRegion carried(TRect{100, 100, 150, 140});
   carried.Combine(carried, TRegion(TRect{100, 100, 105, 105}), cmDiff);
@@ -145,7 +145,7 @@ TEST_F(MovingChild, APendingUpdateStaysWithTheMovedWindow) {
 }
 
 TEST_F(MovingChild, RaisingAWindowRepaintsWhatItsSiblingsHid) {
-  PlaceWindow(Behind, kPlaceOnTop, {}, pfNoMove | pfNoSize);
+  PlaceWindow(Behind, PlaceOnTop, {}, pfNoMove | pfNoSize);
   EXPECT_EQ(UpdateRegionOf(Behind), TRegion(TRect{10, 10, 30, 30}));
   EXPECT_TRUE(UpdateRegionOf(Child).IsEmpty());
 }

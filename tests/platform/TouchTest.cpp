@@ -225,8 +225,8 @@ TEST(TouchProximity, AContactIsScoredByHowFarItsPointIsFromTheRectangle) {
       {{100, 199}, {100, 199, 101, 200}, {0, {100, 199}}},
       {{95, 150}, {85, 140, 105, 160}, {5, {100, 150}}},
       {{205, 210}, {195, 195, 215, 220}, {11, {199, 199}}},
-      {{50, 50}, {40, 40, 60, 60}, {kFarthestProximity, {50, 50}}},
-      {{200, 150}, {200, 140, 220, 160}, {kFarthestProximity, {200, 150}}},
+      {{50, 50}, {40, 40, 60, 60}, {FarthestProximity, {50, 50}}},
+      {{200, 150}, {200, 140, 220, 160}, {FarthestProximity, {200, 150}}},
   };
   for (const TCase& c : cases) {
     const TProximityEvaluation evaluation = EvaluateProximityToRect(target, {1, c.Point, c.Contact});
@@ -237,7 +237,7 @@ TEST(TouchProximity, AContactIsScoredByHowFarItsPointIsFromTheRectangle) {
 
 TEST(TouchProximity, EvaluationsSurvivePackingWithNegativePoints) {
   for (const TProximityEvaluation& evaluation : {TProximityEvaluation{0, {0, 0}}, TProximityEvaluation{17, {-3, 1079}},
-                                                 TProximityEvaluation{kFarthestProximity, {8388607, -8388608}}})
+                                                 TProximityEvaluation{FarthestProximity, {8388607, -8388608}}})
     EXPECT_EQ(UnpackProximityEvaluation(PackProximityEvaluation(evaluation)), evaluation);
 }
 
@@ -262,7 +262,7 @@ TEST_F(Touch, TheBestAnswerOfTheWindowsTheContactReachesWins) {
   RegisterTouchHitTesting(RightWindow, true);
   Right.OnMessage = [&, read = Right.OnMessage](TMessage& message) {
     if (message.Id != msgTouchHitTesting) return read(message);
-    message.Result = PackProximityEvaluation({kFarthestProximity, {}});
+    message.Result = PackProximityEvaluation({FarthestProximity, {}});
     return true;
   };
   const TRect wide{140, 140, 360, 160};  // the contact below
@@ -315,7 +315,7 @@ TEST_F(Touch, AFingerOnAWindowTakingNoTouchActsAsTheLeftButton) {
       << "the second finger is left out";
   const TInputDelivery& doubleTap = tapped.Deliveries.back();
   EXPECT_EQ(doubleTap.Shift, shLeft | shDouble | shTouch);
-  EXPECT_EQ(doubleTap.ExtraInfo, kPointerSignature | kPointerTouchBit);
+  EXPECT_EQ(doubleTap.ExtraInfo, PointerSignature | PointerTouchBit);
   EXPECT_EQ(UnpackPoint(doubleTap.Message.LParam), (TPoint{51, 51}));
 }
 

@@ -19,12 +19,12 @@ using namespace Platform;
 // the window (ends at it, when it clips its children).
 class VisibleRegion : public TPlatformSession {
  protected:
-  static constexpr TSize kScreen{96, 64};
+  static constexpr TSize Screen{96, 64};
   TMessageLog Log;
   std::vector<TWindowHandle> Windows;
 
   VisibleRegion() {
-    Backend->SetScreenSize(kScreen);
+    Backend->SetScreenSize(Screen);
     Log.OnMessage = [](TMessage& message) {
       if (message.Id != msgNonClientCalcSize) return false;
       const auto border = static_cast<int32_t>(message.Window % 3);
@@ -39,7 +39,7 @@ class VisibleRegion : public TPlatformSession {
     for (int i = 0; i < 14; ++i) {
       const TWindowHandle parent =
           Windows.empty() || pick(0, 4) == 0 ? 0 : Windows[size_t(pick(0, int32_t(Windows.size()) - 1))];
-      const TRect area = parent ? WindowClientRect(parent) : TRect{0, 0, kScreen.Width, kScreen.Height};
+      const TRect area = parent ? WindowClientRect(parent) : TRect{0, 0, Screen.Width, Screen.Height};
       const int32_t left = pick(area.Left - 5, area.Right), top = pick(area.Top - 5, area.Bottom);
       const TRect bounds{left, top, left + pick(1, 50), top + pick(1, 40)};
       const uint32_t style =
@@ -59,9 +59,9 @@ class VisibleRegion : public TPlatformSession {
     const TPoint origin = ClientPointToScreen(window, {0, 0});
     const TRect clientOnScreen = OffsetRect(WindowClientRect(window), origin.X, origin.Y);
     std::vector<TRect> pixels;
-    for (int32_t y = 0; y < kScreen.Height; ++y) {
-      for (int32_t x = 0; x < kScreen.Width; ++x) {
-        const TWindowHandle hit = hits[size_t(y) * kScreen.Width + x];
+    for (int32_t y = 0; y < Screen.Height; ++y) {
+      for (int32_t x = 0; x < Screen.Width; ++x) {
+        const TWindowHandle hit = hits[size_t(y) * Screen.Width + x];
         const bool owned = WindowStyle(window) & wsClipChildren ? hit == window : PassesThrough(hit, window);
         if (owned && PtInRect(clientOnScreen, {x, y}) && PtInRect(client, {x, y}))
           pixels.push_back({x, y, x + 1, y + 1});
@@ -76,8 +76,8 @@ TEST_F(VisibleRegion, AgreesWithHitTestingOnRandomTrees) {
     std::mt19937 random(seed);
     GrowRandomTree(random);
     std::vector<TWindowHandle> hits;
-    for (int32_t y = 0; y < kScreen.Height; ++y)
-      for (int32_t x = 0; x < kScreen.Width; ++x) hits.push_back(WindowAtScreenPoint({x, y}));
+    for (int32_t y = 0; y < Screen.Height; ++y)
+      for (int32_t x = 0; x < Screen.Width; ++x) hits.push_back(WindowAtScreenPoint({x, y}));
     for (TWindowHandle window : Windows) {
       TRegion system;
       TDeviceContext::ForWindow(window)->ReadSystemRegion(system);

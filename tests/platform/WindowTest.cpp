@@ -97,11 +97,11 @@ TEST_F(Windows, SiblingsAreRestackedByPlacement) {
     TOrder Expected;
   };
   const TCase cases[] = {
-      {c, kPlaceAtBottom, pfNoMove | pfNoSize, {b, a, c}},
-      {c, kPlaceOnTop, pfNoMove | pfNoSize, {c, b, a}},
+      {c, PlaceAtBottom, pfNoMove | pfNoSize, {b, a, c}},
+      {c, PlaceOnTop, pfNoMove | pfNoSize, {c, b, a}},
       {c, a, pfNoMove | pfNoSize, {b, a, c}},
       {a, c, pfNoMove | pfNoSize, {b, c, a}},
-      {b, kPlaceAtBottom, pfNoMove | pfNoSize | pfNoZOrder, {b, c, a}},
+      {b, PlaceAtBottom, pfNoMove | pfNoSize | pfNoZOrder, {b, c, a}},
   };
   for (const TCase& step : cases) {
     EXPECT_TRUE(PlaceWindow(step.Window, step.InsertAfter, {}, step.Flags));
@@ -128,7 +128,7 @@ TEST_F(Windows, PlacementHonoursItsFlagsAndTellsWhatChanged) {
   };
   for (const TCase& c : cases) {
     log.Deliveries.clear();
-    EXPECT_TRUE(PlaceWindow(window, kPlaceOnTop, c.Requested, c.Flags));
+    EXPECT_TRUE(PlaceWindow(window, PlaceOnTop, c.Requested, c.Flags));
     EXPECT_EQ(WindowBoundsInParent(window), c.Expected);
     std::vector<uint32_t> ids;
     for (const TDelivery& d : log.Deliveries) ids.push_back(d.Id);
@@ -147,7 +147,7 @@ TEST_F(Windows, MoveAndSizeMessagesCarryTheClientPositionAndSize) {
     return framed(message);
   };
   const TWindowHandle window = log.Create(0, {0, 0, 20, 20});
-  PlaceWindow(window, kPlaceOnTop, {-30, 40, 0, 100}, pfNoZOrder);
+  PlaceWindow(window, PlaceOnTop, {-30, 40, 0, 100}, pfNoZOrder);
   EXPECT_EQ(moved, (std::vector<TPoint>{{-28, 42}}));
   EXPECT_EQ(sized, (std::vector<TPoint>{{26, 56}}));
 }

@@ -116,7 +116,7 @@ void RegisterTestClasses() {
   RegisterClass<TTestModule, TTestForm>(u"TTestModule");
 }
 
-constexpr std::string_view kForm = R"(object Form1: TTestForm
+constexpr std::string_view Form = R"(object Form1: TTestForm
   Tag = 7
   object Outer: TTestRange
     Min = 10
@@ -150,7 +150,7 @@ class FormResourcesTest : public ::testing::Test {
 
 TEST_F(FormResourcesTest, BuildsNestedComponentsAndSetsPropertiesInStreamingOrder) {
   auto form = NewRootComponent<TTestForm>();
-  ReadComponentText(*form, u"TTestForm", kForm);
+  ReadComponentText(*form, u"TTestForm", Form);
   EXPECT_EQ(form->Name(), u"Form1");
   EXPECT_EQ(form->Tag, 7);
   ASSERT_EQ(form->ComponentCount(), 2);
@@ -176,7 +176,7 @@ TEST_F(FormResourcesTest, BuildsNestedComponentsAndSetsPropertiesInStreamingOrde
 
 TEST_F(FormResourcesTest, LoadedRunsOnceForEachComponentAfterAllProperties) {
   auto form = NewRootComponent<TTestForm>();
-  ReadComponentText(*form, u"TTestForm", kForm);
+  ReadComponentText(*form, u"TTestForm", Form);
   EXPECT_EQ(form->LoadedCalls, 1);
   EXPECT_FALSE(form->IsLoading());
   for (const char16_t* name : {u"Outer", u"Inner"}) {
@@ -278,7 +278,7 @@ TEST_F(FormResourcesTest, ReferencesToAnotherRootWaitUntilItIsRead) {
 }
 
 TEST_F(FormResourcesTest, CompiledInResourcesAreFoundByName) {
-  RegisterFormResource(u"TTestForm", kForm);
+  RegisterFormResource(u"TTestForm", Form);
   std::string_view text;
   EXPECT_TRUE(FindFormResource(u"ttestform", text));
   auto form = NewRootComponent<TTestForm>();
@@ -293,7 +293,7 @@ TEST_F(FormResourcesTest, CompiledInResourcesAreFoundByName) {
 TEST_F(FormResourcesTest, DamagedResourcesFailCleanly) {
   std::mt19937 random(4242);
   for (int round = 0; round < 2000; ++round) {
-    std::string text(kForm);
+    std::string text(Form);
     for (int edits = 1 + static_cast<int>(random() % 4); edits > 0; --edits) {
       const size_t at = random() % text.size();
       switch (random() % 3) {

@@ -86,7 +86,7 @@ class TMismatchForm : public TForm {
   TTestPanel* Panel = nullptr;
 };
 
-constexpr std::string_view kEditorForm = R"(object EditorForm: TTestEditorForm
+constexpr std::string_view EditorFormText = R"(object EditorForm: TTestEditorForm
   Caption = 'SynthForm'
   BorderStyle = bsNone
   BorderIcons = []
@@ -129,7 +129,7 @@ constexpr std::string_view kEditorForm = R"(object EditorForm: TTestEditorForm
 end
 )";
 
-constexpr std::string_view kResModule = R"(object TestResModule: TTestResModule
+constexpr std::string_view ResModule = R"(object TestResModule: TTestResModule
   OldCreateOrder = False
   OnCreate = ModuleCreate
   Height = 150
@@ -149,7 +149,7 @@ constexpr std::string_view kResModule = R"(object TestResModule: TTestResModule
 end
 )";
 
-constexpr std::string_view kScaledForm = R"(object Scaled: TScaledForm
+constexpr std::string_view ScaledForm = R"(object Scaled: TScaledForm
   PixelsPerInch = 48
   ClientWidth = 100
   ClientHeight = 50
@@ -163,7 +163,7 @@ constexpr std::string_view kScaledForm = R"(object Scaled: TScaledForm
 end
 )";
 
-constexpr std::string_view kBrokenForm = R"(object Broken: TBrokenForm
+constexpr std::string_view BrokenForm = R"(object Broken: TBrokenForm
   object Fine: TTestKnob
   end
   object Panel: TTestPanel
@@ -175,7 +175,7 @@ constexpr std::string_view kBrokenForm = R"(object Broken: TBrokenForm
 end
 )";
 
-constexpr std::string_view kMismatchForm = R"(object Mismatch: TMismatchForm
+constexpr std::string_view MismatchForm = R"(object Mismatch: TMismatchForm
   object Panel: TTestKnob
   end
 end
@@ -199,13 +199,13 @@ void RegisterFormTestClasses() {
       .Field<&TTestEditorForm::SynthPanel>(u"SynthPanel")
       .Field<&TTestEditorForm::Knob>(u"Knob");
   RegisterClass<TMismatchForm, TForm>(u"TMismatchForm").Field<&TMismatchForm::Panel>(u"Panel");
-  RegisterFormResource(u"TMismatchForm", kMismatchForm);
+  RegisterFormResource(u"TMismatchForm", MismatchForm);
   RegisterClass<TScaledForm, TForm>(u"TScaledForm");
   RegisterClass<TBrokenForm, TForm>(u"TBrokenForm");
-  RegisterFormResource(u"TTestEditorForm", kEditorForm);
-  RegisterFormResource(u"TTestResModule", kResModule);
-  RegisterFormResource(u"TScaledForm", kScaledForm);
-  RegisterFormResource(u"TBrokenForm", kBrokenForm);
+  RegisterFormResource(u"TTestEditorForm", EditorFormText);
+  RegisterFormResource(u"TTestResModule", ResModule);
+  RegisterFormResource(u"TScaledForm", ScaledForm);
+  RegisterFormResource(u"TBrokenForm", BrokenForm);
 }
 
 class FormTest : public TVclSession {

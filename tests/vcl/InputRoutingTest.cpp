@@ -468,12 +468,12 @@ TEST_F(InputRoutingTest, TheWheelReachesTheControlUnderThePointerAndClimbsWhenUn
   } wheel{&panelTook, {}};
   Panel->OnMouseWheel = TMouseWheelEvent::Of<&TWheel::Wheel>(&wheel);
   Move(At(B, {5, 5}));
-  Backend->InjectWheel(Platform::kWheelNotch);
+  Backend->InjectWheel(Platform::WheelNotch);
   Platform::ProcessMessages();
   EXPECT_EQ(Log.back(), u"B wheel 120");
   EXPECT_FALSE(panelTook);
   B->TakesWheel = false;
-  Backend->InjectWheel(-Platform::kWheelNotch, true);
+  Backend->InjectWheel(-Platform::WheelNotch, true);
   Platform::ProcessMessages();
   EXPECT_EQ(Log.back(), u"B wheel -120");
   EXPECT_EQ(B->LastShift & ssHorizontal, uint32_t{ssHorizontal});

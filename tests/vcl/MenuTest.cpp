@@ -51,7 +51,7 @@ TEST_F(MenuTest, TheWindowShowsVisibleItemsAndReducesLinesWhenAutomatic) {
   Menu->Popup(10, 10);
   EXPECT_EQ(Rows(), (std::vector<std::u16string>{u"-", u"One", u"-", u"-", u"Two", u"-"}));
   EXPECT_EQ(ActiveMenuWindow()->Bounds(),
-            (TRect{10, 10, 10 + TMenuWindow::kWidth, 10 + 2 * TMenuWindow::kRowHeight + 4 * TMenuWindow::kLineHeight}));
+            (TRect{10, 10, 10 + TMenuWindow::Width, 10 + 2 * TMenuWindow::RowHeight + 4 * TMenuWindow::LineHeight}));
 }
 
 TEST_F(MenuTest, KeysSkipWhatCannotBeChosenAndEscapeCloses) {
@@ -80,7 +80,7 @@ TEST_F(MenuTest, ClicksChooseItemsThatCanBeChosenAndCloseOutside) {
   Item(u"Off", false);
   Menu->Popup(100, 100);
   TMenuWindow* window = ActiveMenuWindow();
-  window->ClickAt({105, 100 + TMenuWindow::kRowHeight + 1});  // the disabled one
+  window->ClickAt({105, 100 + TMenuWindow::RowHeight + 1});  // the disabled one
   EXPECT_TRUE(Menu->IsOpen());
   window->ClickAt({105, 105});
   EXPECT_FALSE(Menu->IsOpen());
@@ -136,7 +136,7 @@ TEST_F(MenuTest, TheWindowShowsTheSelectionOnTheScreen) {
                              (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFF00u) |
                              (static_cast<uint32_t>(ColorToRGB(clHighlight)) & 0xFFu) << 16;
   EXPECT_NE(Backend->ScreenPixel(45, 35), highlight);
-  EXPECT_EQ(Backend->ScreenPixel(45, 35 + TMenuWindow::kRowHeight), highlight);
+  EXPECT_EQ(Backend->ScreenPixel(45, 35 + TMenuWindow::RowHeight), highlight);
   Menu->CloseMenu();
   EXPECT_FALSE(Platform::IsWindowHandleValid(Platform::WindowAtScreenPoint({45, 35})));
 }
