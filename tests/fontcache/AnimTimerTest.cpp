@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "FontCacheTestBench.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/fontcache/FontCacheFixture.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace fonttest {
 namespace {
@@ -41,7 +41,7 @@ struct TProbe {
 };
 
 // Frame n of the headless clock begins at n / 60 s: 17 ms reach frame 1, 34 ms frame 2, 50 ms frame 3.
-class AnimTimer : public platformtest::TPlatformSession {
+class AnimTimer : public platformtest::TPlatformFixture {
  protected:
   TAnimTimer* Timer = Library().AcquireSharedAnimTimer();
   std::vector<TCall> Log;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "FontCacheTestBench.h"
 #include "tests/common/ExportedSymbols.h"
+#include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "FontCacheTestBench.h"
+#include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "FontCacheTestBench.h"
+#include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {

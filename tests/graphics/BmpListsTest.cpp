@@ -8,7 +8,7 @@
 #include "platform/vcl/TypInfo.h"
 #include "src/graphics/BmpLists.h"
 #include "src/support/DspLibrary.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

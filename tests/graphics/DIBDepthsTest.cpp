@@ -6,7 +6,7 @@
 
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/PaletteManager.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/DeviceContexts.h"
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/graphics/DIBFixture.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace graphicstest {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using namespace Platform;
 
 // A window at (100, 50) of the headless screen, its client area painted opaque white.
-class DIBDeviceTest : public platformtest::TPlatformSession {
+class DIBDeviceTest : public platformtest::TPlatformFixture {
  protected:
   DIBDeviceTest() {
     Window = Log.Create(0, {100, 50, 140, 80});
@@ -22,7 +22,7 @@ class DIBDeviceTest : public platformtest::TPlatformSession {
 
   uint32_t WindowPixel(int32_t x, int32_t y) const { return Backend->ScreenPixel(100 + x, 50 + y); }
 
-  platformtest::TMessageLog Log;
+  platformtest::TMessageRecorder Log;
   TWindowHandle Window;
   std::unique_ptr<TDeviceContext> DC;
 };

@@ -9,7 +9,7 @@
 
 #include "platform/vcl/FormResources.h"
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 #include "tests/graphics/FixtureBytes.h"
 #include "tests/graphics/MemoryStream.h"
 
@@ -114,13 +114,15 @@ std::vector<TDepthCase> DepthCases() {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(4, 2, 8, 1, 16, 4), 4).U8({4, 1, 0, 0, 0, 3, 2, 0, 2, 0, 1, 2, 0, 1, 0, 0});
     add("RunLength8", bytes, 8,
-        {TableEntries[2], TableEntries[0], TableEntries[2], TableEntries[2], TableEntries[1], TableEntries[1], TableEntries[1], TableEntries[1]});
+        {TableEntries[2], TableEntries[0], TableEntries[2], TableEntries[2], TableEntries[1], TableEntries[1],
+         TableEntries[1], TableEntries[1]});
   }
   {
     TFixtureBytes bytes;
     Table(bytes.InfoHeader(8, -1, 4, 2, 0, 4), 4).U8({5, 0x12, 0, 3, 0x31, 0x20, 0, 1});
     add("RunLength4", bytes, 4,
-        {TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[3], TableEntries[1], TableEntries[2]});
+        {TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[2], TableEntries[1], TableEntries[3],
+         TableEntries[1], TableEntries[2]});
   }
   return cases;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

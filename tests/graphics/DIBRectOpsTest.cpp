@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

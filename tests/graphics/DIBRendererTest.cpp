@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/graphics/DIBFixture.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace graphicstest {
 namespace {
 
 // The unit started on a headless platform, so the DSP library beside the test program is loaded.
-class DIBRendererTest : public platformtest::TPlatformSession {
+class DIBRendererTest : public platformtest::TPlatformFixture {
  protected:
   DIBRendererTest() { DIBmp::Initialization(); }
   ~DIBRendererTest() override { DIBmp::Finalization(); }

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/common/Colours.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFF;
+using testcommon::White;
 
 struct TPixel {
   int32_t X, Y;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "src/graphics/DIBRows.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

@@ -4,12 +4,13 @@
 #include <limits>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/common/Colours.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFF;
+using testcommon::White;
 
 // White blended onto a zero pixel with this coverage, in the normal mode: (255 * a) shr 8 in every byte.
 uint32_t Covered(int32_t coverage) { return static_cast<uint32_t>((255 * coverage) >> 8) * 0x01010101u; }

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "src/graphics/DIBmp.h"
-#include "tests/graphics/DIBTestSupport.h"
+#include "tests/graphics/DIBFixture.h"
 
 namespace graphicstest {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/DspRows.h"
-#include "tests/graphics/DIBTestSupport.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/graphics/DIBFixture.h"
+#include "tests/platform/PlatformFixture.h"
 #include "tests/support/SettingsFile.h"
 
 namespace graphicstest {
@@ -164,7 +164,7 @@ void ExpectBothPathsAgree(int32_t callsPerShape) {
 }
 
 // The graphics unit started on a headless platform, the DSP library found beside the test program.
-class DspRowsTest : public platformtest::TPlatformSession {
+class DspRowsTest : public platformtest::TPlatformFixture {
  protected:
   DspRowsTest() { DIBmp::Initialization(); }
   ~DspRowsTest() override { DIBmp::Finalization(); }

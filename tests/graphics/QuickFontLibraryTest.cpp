@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "QuickFontTestSupport.h"
 #include "src/graphics/FontCacheLibrary.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/graphics/QuickFontFixture.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace graphicstest {
 namespace {
 
 // The installation without its font-cache library: no search finds a file of this name.
-class MissingFontCache : public platformtest::TPlatformSession {
+class MissingFontCache : public platformtest::TPlatformFixture {
  protected:
   MissingFontCache() {
     FontCacheLibrary::Initialization("RuvadUvezEdeza_absent_x64.so");

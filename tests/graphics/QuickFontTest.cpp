@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "QuickFontTestSupport.h"
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/graphics/QuickFont_Util.h"
+#include "tests/graphics/QuickFontFixture.h"
 
 namespace graphicstest {
 namespace {
 
-class QuickFontTest : public TQuickFontSession {
+class QuickFontTest : public TQuickFontFixture {
  public:
   void Count(TObject*) { ++Changes; }
 
@@ -62,7 +62,7 @@ struct THeightCase {
   float Height;
 };
 
-class HeightFigures : public TQuickFontSession, public testing::WithParamInterface<THeightCase> {};
+class HeightFigures : public TQuickFontFixture, public testing::WithParamInterface<THeightCase> {};
 
 TEST_P(HeightFigures, AreKeptInRange) {
   TQuickFont font;
@@ -281,7 +281,7 @@ struct TNameCase {
   std::u16string File;
 };
 
-class NameResolution : public TQuickFontSession, public testing::WithParamInterface<TNameCase> {};
+class NameResolution : public TQuickFontFixture, public testing::WithParamInterface<TNameCase> {};
 
 TEST_P(NameResolution, FindsTheFile) {
   TQuickFont font;
@@ -346,7 +346,7 @@ struct TMappingCase {
   float ExpectedHeight;
 };
 
-class PlatformFontMapping : public TQuickFontSession, public testing::WithParamInterface<TMappingCase> {};
+class PlatformFontMapping : public TQuickFontFixture, public testing::WithParamInterface<TMappingCase> {};
 
 TEST_P(PlatformFontMapping, FollowsTheSystemsTypography) {
   TFont platformFont;

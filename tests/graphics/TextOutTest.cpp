@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "DIBTestSupport.h"
-#include "QuickFontTestSupport.h"
 #include "src/graphics/FontCacheLibrary.h"
 #include "src/graphics/PngFiles.h"
+#include "tests/common/Colours.h"
+#include "tests/graphics/DIBFixture.h"
+#include "tests/graphics/QuickFontFixture.h"
 
 namespace graphicstest {
 namespace {
 
 constexpr uint32_t Sentinel = 0x10203040;
-constexpr uint32_t White = 0xFFFFFFFF;
+using testcommon::White;
 
-class TextOutTest : public TQuickFontSession {
+class TextOutTest : public TQuickFontFixture {
  protected:
   TextOutTest() {
     Font.SetName(u"Open Sans");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AggTestBench.h"
+#include "tests/hostlibs/AggFixture.h"
 
 namespace aggtest {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "AggTestBench.h"
+#include "tests/hostlibs/AggFixture.h"
 
 namespace aggtest {
 namespace {

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "AggTestBench.h"
+#include "tests/common/Colours.h"
+#include "tests/hostlibs/AggFixture.h"
 
 namespace aggtest {
 namespace {
 
 using Ops = TAggRendererOperations;
-constexpr uint32_t White = 0xFFFFFFFF;
+using testcommon::White;
 
 struct TPoint {
   int32_t X, Y;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AggTestBench.h"
 #include "tests/common/ExportedSymbols.h"
+#include "tests/hostlibs/AggFixture.h"
 
 namespace aggtest {
 namespace {

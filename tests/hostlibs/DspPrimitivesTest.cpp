@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "AggTestBench.h"
 #include "hostlibs/dsp/DspPrimitives.h"
 #include "src/support/FloatRows.h"
 #include "src/support/ImageResize.h"
+#include "tests/hostlibs/AggFixture.h"
 
 namespace {
 

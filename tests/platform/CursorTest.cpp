@@ -5,15 +5,15 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/Input.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/InputLog.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
 
 using namespace Platform;
 
-class Cursor : public TPlatformSession {};
+class Cursor : public TPlatformFixture {};
 
 TEST_F(Cursor, HidingNestsAndTheBackEndHearsOnlyOfTheTurns) {
   EXPECT_TRUE(IsCursorShown());
@@ -31,7 +31,7 @@ TEST_F(Cursor, HidingNestsAndTheBackEndHearsOnlyOfTheTurns) {
 }
 
 TEST_F(Cursor, AMovedCursorReadsBackAndTheWindowUnderItHears) {
-  TInputLog log;
+  TInputRecorder log;
   log.Watched = {msgMouseMove};
   const TWindowHandle window = log.Create(0, {100, 100, 200, 200});
   EXPECT_TRUE(SetCursorPosition({150, 120}));

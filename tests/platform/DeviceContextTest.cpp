@@ -5,7 +5,7 @@
 
 #include "platform/core/DeviceContexts.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -191,10 +191,10 @@ TEST(DeviceContext, HandlesAreKnownOnlyWhileTheContextLives) {
   EXPECT_EQ(TDeviceContext::FromHandle(0), nullptr);
 }
 
-class WindowContext : public TPlatformSession {};
+class WindowContext : public TPlatformFixture {};
 
 TEST_F(WindowContext, DrawsOnTheScreenAtTheWindowAndOnlyWhereItShows) {
-  TMessageLog log;
+  TMessageRecorder log;
   const TWindowHandle window = log.Create(0, {100, 100, 150, 150});
   const TWindowHandle cover = log.Create(0, {140, 90, 200, 120});  // in front
   ProcessMessages();

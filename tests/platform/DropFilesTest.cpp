@@ -5,8 +5,8 @@
 
 #include "platform/core/DropFiles.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/InputLog.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using namespace Platform;
 
 // A form accepting files at (100, 100) with a panel inside it that does not.
-class DropFiles : public TPlatformSession {
+class DropFiles : public TPlatformFixture {
  protected:
   DropFiles() {
     FormWindow = Form.Create(0, {100, 100, 500, 400});
@@ -34,7 +34,7 @@ class DropFiles : public TPlatformSession {
     };
   }
 
-  TInputLog Form, Panel;
+  TInputRecorder Form, Panel;
   TWindowHandle FormWindow = 0, PanelWindow = 0;
   std::vector<std::vector<std::u16string>> Names;
   std::vector<TPoint> Points;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Input.h"
-#include "tests/platform/InputLog.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using namespace Platform;
 
 // A host window with an editor panel in it; the panel has the focus.
-class Keyboard : public TPlatformSession {
+class Keyboard : public TPlatformFixture {
  protected:
   Keyboard() {
     HostWindow = Host.Create(0, {0, 0, 400, 300});
@@ -22,7 +22,7 @@ class Keyboard : public TPlatformSession {
     Panel.Deliveries.clear();
   }
 
-  TInputLog Host, Panel;
+  TInputRecorder Host, Panel;
   TWindowHandle HostWindow = 0, PanelWindow = 0;
 };
 

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "platform/core/MessageLoop.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
 
 using namespace Platform;
 
-class MessageQueue : public TPlatformSession {
+class MessageQueue : public TPlatformFixture {
  protected:
-  TMessageLog Log;
+  TMessageRecorder Log;
   void SetUp() override { Log.Watched = {msgUser, msgUser + 1, msgUser + 2}; }
 };
 
@@ -28,7 +28,7 @@ TEST_F(MessageQueue, SendingCallsTheProcedureAtOnceAndReturnsItsResult) {
 }
 
 TEST_F(MessageQueue, PostedMessagesWaitForTheLoopAndArriveInOrder) {
-  TMessageLog other;
+  TMessageRecorder other;
   other.Watched = Log.Watched;
   const TWindowHandle first = Log.Create(0, {0, 0, 10, 10});
   const TWindowHandle second = other.Create(0, {0, 0, 10, 10});

@@ -4,14 +4,14 @@
 
 #include "platform/core/Monitors.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
 
 using namespace Platform;
 
-class Monitors : public TPlatformSession {};
+class Monitors : public TPlatformFixture {};
 
 TEST_F(Monitors, OneMonitorCoversTheScreenAtItsDensity) {
   Backend->SetScreenSize({1280, 800});
@@ -30,7 +30,7 @@ TEST_F(Monitors, OneMonitorCoversTheScreenAtItsDensity) {
 }
 
 // A main display and a second one to its right, lower down.
-class TwoMonitors : public TPlatformSession {
+class TwoMonitors : public TPlatformFixture {
  protected:
   TwoMonitors() {
     Backend->SetMonitors({{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {96, 96}, {96, 96}},

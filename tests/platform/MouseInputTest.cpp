@@ -5,8 +5,8 @@
 
 #include "platform/core/Input.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/InputLog.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -15,7 +15,7 @@ using namespace Platform;
 
 // A host's framed window with a two-pixel border at (200, 100); the plug-in's panel inside its client
 // area, and a knob on the panel: the knob's client (0, 0) is at screen (217, 128).
-class MouseInput : public TPlatformSession {
+class MouseInput : public TPlatformFixture {
  protected:
   MouseInput() {
     Host.OnMessage = [](TMessage& message) {
@@ -34,7 +34,7 @@ class MouseInput : public TPlatformSession {
     ProcessMessages();
   }
 
-  TInputLog Host, Panel, Knob;
+  TInputRecorder Host, Panel, Knob;
   TWindowHandle HostWindow = 0, PanelWindow = 0, KnobWindow = 0;
 };
 
@@ -216,7 +216,7 @@ TEST_F(MouseInput, DoubleClicksComeInPairsOfTheSameButtonOnWindowsThatWantThem) 
 }
 
 TEST_F(MouseInput, ATransparentWindowLetsTheMouseThroughToWhatIsBeneath) {
-  TInputLog cover;
+  TInputRecorder cover;
   cover.OnMessage = [](TMessage& message) {
     if (message.Id != msgHitTest) return false;
     message.Result = htTransparent;
@@ -423,7 +423,7 @@ TEST_F(MouseInput, ADeclinedActivationCanAlsoDropThePress) {
 }
 
 TEST_F(MouseInput, ActivationMovesBetweenTopLevelWindows) {
-  TInputLog other;
+  TInputRecorder other;
   other.Watched = Host.Watched = {msgActivate};
   const TWindowHandle otherWindow = other.Create(0, {700, 100, 800, 200});
   EXPECT_EQ(SetActiveWindow(KnobWindow), 0) << "its top-level window";

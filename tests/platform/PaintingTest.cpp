@@ -5,7 +5,7 @@
 #include "platform/core/DeviceContexts.h"
 #include "platform/core/Painting.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -22,7 +22,7 @@ struct TPaintRecord {
 };
 
 // Paints every window it is attached to with its colour, and notes what each paint saw.
-class TPainter : public TMessageLog {
+class TPainter : public TMessageRecorder {
  public:
   std::vector<TPaintRecord> Paints;
   int32_t Color = 0x0000FF;  // red as a platform colour
@@ -41,7 +41,7 @@ class TPainter : public TMessageLog {
   }
 };
 
-class Painting : public TPlatformSession {
+class Painting : public TPlatformFixture {
  protected:
   TPainter Painter;
   std::vector<TWindowHandle> PaintedWindows() const {

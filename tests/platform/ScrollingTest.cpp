@@ -5,7 +5,7 @@
 
 #include "platform/core/Painting.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -15,9 +15,9 @@ using namespace Platform;
 // Every screen pixel tells where it was before anything moved.
 uint32_t Original(int32_t x, int32_t y) { return 0xFF000000u | uint32_t(y) << 12 | uint32_t(x); }
 
-class Moving : public TPlatformSession {
+class Moving : public TPlatformFixture {
  protected:
-  TMessageLog Log;  // the default handling: paints validate and draw nothing
+  TMessageRecorder Log;  // the default handling: paints validate and draw nothing
 
   // Lets the windows settle, then numbers the screen's pixels.
   void NumberTheScreen() {

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "platform/core/Timers.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
 
 using namespace Platform;
 
-class Timers : public TPlatformSession {
+class Timers : public TPlatformFixture {
  protected:
-  TMessageLog Log;
+  TMessageRecorder Log;
   TWindowHandle Window = 0;
   void SetUp() override {
     Log.Watched = {msgTimer};

@@ -5,8 +5,8 @@
 
 #include "platform/core/Touch.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/InputLog.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using namespace Platform;
 
 // What a window read of each touch message while it was delivered.
-struct TTouchLog : TInputLog {
+struct TTouchLog : TInputRecorder {
   std::vector<std::vector<TTouchInput>> Reports;
   std::vector<TGestureInfo> Gestures;
 
@@ -37,7 +37,7 @@ struct TTouchLog : TInputLog {
 
 // Two registered windows side by side on a plain parent: the left one at (100, 100), the right one at
 // (300, 100), each 100 x 100.
-class Touch : public TPlatformSession {
+class Touch : public TPlatformFixture {
  protected:
   Touch() {
     ParentWindow = Parent.Create(0, {0, 0, 800, 600});

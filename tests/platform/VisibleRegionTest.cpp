@@ -5,7 +5,7 @@
 
 #include "platform/core/DeviceContexts.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -17,10 +17,10 @@ using namespace Platform;
 // by pixel against hit testing, an independent way of saying who owns a pixel: a pixel belongs to a
 // window's visible region when it is in the window's client area and the hit test there passes through
 // the window (ends at it, when it clips its children).
-class VisibleRegion : public TPlatformSession {
+class VisibleRegion : public TPlatformFixture {
  protected:
   static constexpr TSize Screen{96, 64};
-  TMessageLog Log;
+  TMessageRecorder Log;
   std::vector<TWindowHandle> Windows;
 
   VisibleRegion() {

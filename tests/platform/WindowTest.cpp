@@ -4,7 +4,7 @@
 
 #include "platform/core/Windows.h"
 #include "tests/platform/GeometryPrint.h"
-#include "tests/platform/PlatformSession.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace platformtest {
 namespace {
@@ -13,7 +13,7 @@ using namespace Platform;
 
 // A window with a frame of `Border` pixels on each side, as a framed container answers the non-client
 // size message.
-struct TFramedLog : TMessageLog {
+struct TFramedLog : TMessageRecorder {
   int32_t Border = 0;
   TFramedLog(int32_t border) : Border(border) {
     OnMessage = [this](TMessage& message) {
@@ -25,7 +25,7 @@ struct TFramedLog : TMessageLog {
   }
 };
 
-class Windows : public TPlatformSession {};
+class Windows : public TPlatformFixture {};
 
 TEST_F(Windows, CreationAsksForTheClientAreaThenAnnouncesThenShows) {
   TFramedLog log(3);
@@ -43,7 +43,7 @@ TEST_F(Windows, CreationAsksForTheClientAreaThenAnnouncesThenShows) {
 // The host makes a framed window and hands its handle over; the plug-in's window lives in its client area.
 TEST_F(Windows, AWindowOfAnotherModuleCanBeTheParent) {
   TFramedLog host(2);
-  TMessageLog plugin;
+  TMessageRecorder plugin;
   const TWindowHandle hostWindow = host.Create(0, {200, 100, 600, 400});
   const TWindowHandle panel = plugin.Create(hostWindow, {10, 20, 345, 75});
   const TWindowHandle knob = plugin.Create(panel, {5, 6, 34, 35});
@@ -58,7 +58,7 @@ TEST_F(Windows, AWindowOfAnotherModuleCanBeTheParent) {
 }
 
 TEST_F(Windows, AWindowShowsOnlyWhenItAndAllItsAncestorsAreVisible) {
-  TMessageLog log;
+  TMessageRecorder log;
   log.Watched = {msgShow};
   const TWindowHandle top = log.Create(0, {0, 0, 100, 100}, 0);
   const TWindowHandle middle = log.Create(top, {0, 0, 50, 50});
@@ -75,7 +75,7 @@ TEST_F(Windows, AWindowShowsOnlyWhenItAndAllItsAncestorsAreVisible) {
 }
 
 TEST_F(Windows, StylesOtherThanVisibilityAreSetDirectly) {
-  TMessageLog log;
+  TMessageRecorder log;
   const TWindowHandle window = log.Create(0, {0, 0, 10, 10});
   SetWindowStyle(window, wsClipChildren);
   EXPECT_EQ(WindowStyle(window), uint32_t{wsVisible | wsClipChildren});
@@ -84,7 +84,7 @@ TEST_F(Windows, StylesOtherThanVisibilityAreSetDirectly) {
 }
 
 TEST_F(Windows, SiblingsAreRestackedByPlacement) {
-  TMessageLog log;
+  TMessageRecorder log;
   const TWindowHandle parent = log.Create(0, {0, 0, 100, 100});
   const TWindowHandle a = log.Create(parent, {0, 0, 10, 10});
   const TWindowHandle b = log.Create(parent, {0, 0, 10, 10});
@@ -153,7 +153,7 @@ TEST_F(Windows, MoveAndSizeMessagesCarryTheClientPositionAndSize) {
 }
 
 TEST_F(Windows, ReparentingMovesTheWindowOnTopOfItsNewSiblings) {
-  TMessageLog log;
+  TMessageRecorder log;
   const TWindowHandle first = log.Create(0, {0, 0, 100, 100});
   const TWindowHandle second = log.Create(0, {300, 300, 400, 400});
   const TWindowHandle sibling = log.Create(second, {0, 0, 5, 5});
@@ -173,7 +173,7 @@ TEST_F(Windows, ReparentingMovesTheWindowOnTopOfItsNewSiblings) {
 
 TEST_F(Windows, TheWindowAtAPointIsTheDeepestShowingOneThere) {
   TFramedLog framed(5);
-  TMessageLog log;
+  TMessageRecorder log;
   const TWindowHandle back = log.Create(0, {0, 0, 500, 500});
   const TWindowHandle front = framed.Create(0, {100, 100, 300, 300});
   const TWindowHandle child = log.Create(front, {10, 10, 60, 60});
@@ -196,7 +196,7 @@ TEST_F(Windows, TheWindowAtAPointIsTheDeepestShowingOneThere) {
 }
 
 TEST_F(Windows, DestroyingATreeTellsChildrenBeforeTheirParent) {
-  TMessageLog log;
+  TMessageRecorder log;
   log.Watched = {msgDestroy};
   const TWindowHandle parent = log.Create(0, {0, 0, 100, 100});
   const TWindowHandle root = log.Create(parent, {0, 0, 50, 50});

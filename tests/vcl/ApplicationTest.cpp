@@ -6,7 +6,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/vcl/VclFixture.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_F(ApplicationTest, MainFormHandleComesFromTheQuery) {
   EXPECT_EQ(Application().MainFormHandle(), 0x1234);
 }
 
-class ScreenTest : public vcltest::TVclSession {};
+class ScreenTest : public vcltest::TVclFixture {};
 
 TEST_F(ScreenTest, HintControlIsForgottenWithItsControl) {
   auto form = NewRootComponent<TForm>();

@@ -6,11 +6,11 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/vcl/VclFixture.h"
 
 namespace {
 
-using vcltest::TVclSession;
+using vcltest::TVclFixture;
 
 // Records the notifications it gets, by name.
 class TProbe : public TGraphicControl {
@@ -75,7 +75,7 @@ T* Make(TComponent* owner, TWinControl* parent, const char16_t* name, TRect boun
   return control;
 }
 
-class ControlTest : public TVclSession {
+class ControlTest : public TVclFixture {
  protected:
   TOwned<TForm> Form = NewRootComponent<TForm>();
   std::vector<std::u16string> Log;

@@ -9,13 +9,13 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TypInfo.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/vcl/VclFixture.h"
 
 void RegisterVclTestResources();
 
 namespace {
 
-using vcltest::TVclSession;
+using vcltest::TVclFixture;
 
 int LiveKnobs = 0;
 
@@ -208,7 +208,7 @@ void RegisterFormTestClasses() {
   RegisterFormResource(u"TBrokenForm", BrokenForm);
 }
 
-class FormTest : public TVclSession {
+class FormTest : public TVclFixture {
  protected:
   FormTest() { RegisterFormTestClasses(); }
   ~FormTest() override {

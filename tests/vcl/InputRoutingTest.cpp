@@ -11,14 +11,14 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "tests/platform/InputLog.h"
-#include "tests/vcl/InputProbe.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/platform/InputRecorder.h"
+#include "tests/vcl/RecordingControl.h"
+#include "tests/vcl/VclFixture.h"
 
 namespace {
 
 using Platform::TPointerButton;
-using vcltest::TInputProbe;
+using vcltest::TRecordingControl;
 
 // A panel that passes the key-downs it does not use on to its parent window, unchanged, as an embedded
 // editor does with its host.
@@ -69,7 +69,7 @@ class TGlass : public TCustomControl {
 
 // The editor's situation: a hidden form whose panel lives in a window of another program, at
 // (110, 110) on the screen, with two overlapping windowless controls, B in front of A.
-class InputRoutingTest : public vcltest::TVclSession {
+class InputRoutingTest : public vcltest::TVclFixture {
  protected:
   InputRoutingTest() {
     Host.Watched = {Platform::msgKeyDown, Platform::msgKeyUp, Platform::msgChar};
@@ -82,8 +82,8 @@ class InputRoutingTest : public vcltest::TVclSession {
     B = Probe(u"B", {20, 20, 60, 60});
   }
 
-  TInputProbe* Probe(const char16_t* name, TRect bounds) {
-    auto* probe = NewComponent<TInputProbe>(Form.get(), &Log);
+  TRecordingControl* Probe(const char16_t* name, TRect bounds) {
+    auto* probe = NewComponent<TRecordingControl>(Form.get(), &Log);
     probe->SetName(name);
     probe->SetBoundsRect(bounds);
     probe->SetParent(Panel);
@@ -102,13 +102,13 @@ class InputRoutingTest : public vcltest::TVclSession {
     Platform::ProcessMessages();
   }
 
-  platformtest::TInputLog Host;
+  platformtest::TInputRecorder Host;
   Platform::TWindowHandle HostWindow = 0;
   TOwned<TForm> Form = NewRootComponent<TForm>();
   TEmbeddedPanel* Panel = NewComponent<TEmbeddedPanel>(Form.get());
   std::vector<std::u16string> Log;
-  TInputProbe* A = nullptr;
-  TInputProbe* B = nullptr;
+  TRecordingControl* A = nullptr;
+  TRecordingControl* B = nullptr;
 };
 
 TEST_F(InputRoutingTest, APressAtAScreenPointReachesTheFrontMostControlUnderIt) {

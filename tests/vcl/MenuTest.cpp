@@ -6,13 +6,13 @@
 #include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/vcl/VclFixture.h"
 
 namespace {
 
-using vcltest::TVclSession;
+using vcltest::TVclFixture;
 
-class MenuTest : public TVclSession {
+class MenuTest : public TVclFixture {
  protected:
   TOwned<TPopupMenu> Menu = NewRootComponent<TPopupMenu>();
   std::vector<std::u16string> Clicks;

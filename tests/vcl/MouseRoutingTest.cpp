@@ -6,16 +6,16 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
-#include "tests/vcl/InputProbe.h"
-#include "tests/vcl/VclSession.h"
+#include "tests/vcl/RecordingControl.h"
+#include "tests/vcl/VclFixture.h"
 
 namespace {
 
-using vcltest::TVclSession;
+using vcltest::TVclFixture;
 
-using TTarget = vcltest::TInputProbe;
+using TTarget = vcltest::TRecordingControl;
 
-class MouseRoutingTest : public TVclSession {
+class MouseRoutingTest : public TVclFixture {
  protected:
   TOwned<TForm> Form = NewRootComponent<TForm>();
   std::vector<std::u16string> Log;

@@ -8,9 +8,9 @@
 namespace vcltest {
 
 // A windowless control that writes down what reaches it through the control-level input paths.
-class TInputProbe : public TGraphicControl {
+class TRecordingControl : public TGraphicControl {
  public:
-  TInputProbe(TComponent* owner, std::vector<std::u16string>* log) : TGraphicControl(owner), Log(log) {}
+  TRecordingControl(TComponent* owner, std::vector<std::u16string>* log) : TGraphicControl(owner), Log(log) {}
   std::vector<std::u16string>* Log;
   bool Solid = true;
   bool TakesWheel = true;

@@ -1,4 +1,4 @@
-#include "FontCacheTestBench.h"
+#include "tests/fontcache/FontCacheFixture.h"
 
 #include <dlfcn.h>
 

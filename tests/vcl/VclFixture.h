@@ -12,16 +12,16 @@
 namespace vcltest {
 
 // A fresh headless platform with the class library's application and screen objects.
-class TVclSession : public testing::Test {
+class TVclFixture : public testing::Test {
  protected:
-  TVclSession() {
+  TVclFixture() {
     auto backend = std::make_unique<Platform::Headless::THeadlessBackend>();
     Backend = backend.get();
     Backend->SetDebugEcho(false);
     Platform::StartPlatform(std::move(backend));
     Forms::Initialization();
   }
-  ~TVclSession() override {
+  ~TVclFixture() override {
     Forms::Finalization();
     Platform::StopPlatform();
   }

@@ -18,15 +18,15 @@
 namespace platformtest {
 
 // Runs every test on a fresh headless platform, its debug output kept off the test log.
-class TPlatformSession : public testing::Test {
+class TPlatformFixture : public testing::Test {
  protected:
-  TPlatformSession() {
+  TPlatformFixture() {
     auto backend = std::make_unique<Platform::Headless::THeadlessBackend>();
     Backend = backend.get();
     Backend->SetDebugEcho(false);
     Platform::StartPlatform(std::move(backend));
   }
-  ~TPlatformSession() override { Platform::StopPlatform(); }
+  ~TPlatformFixture() override { Platform::StopPlatform(); }
 
   Platform::Headless::THeadlessBackend* Backend;
 };
@@ -50,14 +50,14 @@ struct TDelivery {
 
 // A window procedure that writes down what it gets (the ids it is told to watch, or all of them), lets a
 // test react to a message, then leaves the message to the default handling unless the reaction handled it.
-class TMessageLog {
+class TMessageRecorder {
  public:
   std::vector<TDelivery> Deliveries;
   std::vector<uint32_t> Watched;  // empty: every id
   std::function<bool(Platform::TMessage&)> OnMessage;
 
   static void Procedure(void* context, Platform::TMessage& message) {
-    auto& log = *static_cast<TMessageLog*>(context);
+    auto& log = *static_cast<TMessageRecorder*>(context);
     if (log.Watched.empty() || std::find(log.Watched.begin(), log.Watched.end(), message.Id) != log.Watched.end())
       log.Deliveries.push_back({message.Window, message.Id, message.WParam});
     if (log.OnMessage && log.OnMessage(message)) return;

@@ -15,10 +15,10 @@ inline const std::u16string OpenSansRegular = u"/usr/share/fonts/truetype/open-s
 inline const std::u16string LiberationSans = u"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
 // The vector-font unit started for one test, with the font-cache library beside the test program.
-class TQuickFontSession : public testing::Test {
+class TQuickFontFixture : public testing::Test {
  protected:
-  TQuickFontSession() { QuickFont::Initialization(); }
-  ~TQuickFontSession() override { QuickFont::Finalization(); }
+  TQuickFontFixture() { QuickFont::Initialization(); }
+  ~TQuickFontFixture() override { QuickFont::Finalization(); }
 };
 
 // The box of the pixels that differ from the sentinel; Right and Bottom exclusive, empty when none do.

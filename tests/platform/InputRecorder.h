@@ -21,14 +21,14 @@ struct TInputDelivery {
 // A window procedure that writes down the input messages it gets (the ids it is told to watch, or every
 // id but the hit test and the cursor request), lets a test answer one, and leaves the rest to the
 // default handling.
-class TInputLog {
+class TInputRecorder {
  public:
   std::vector<TInputDelivery> Deliveries;
   std::vector<uint32_t> Watched;
   std::function<bool(Platform::TMessage&)> OnMessage;
 
   static void Procedure(void* context, Platform::TMessage& message) {
-    auto& log = *static_cast<TInputLog*>(context);
+    auto& log = *static_cast<TInputRecorder*>(context);
     if (log.Watches(message.Id))
       log.Deliveries.push_back(
           {message, Platform::CurrentMessageExtraInfo(), Platform::MouseMessageShiftState(message)});

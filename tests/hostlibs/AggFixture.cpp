@@ -1,4 +1,4 @@
-#include "AggTestBench.h"
+#include "tests/hostlibs/AggFixture.h"
 
 #include <dlfcn.h>
 
