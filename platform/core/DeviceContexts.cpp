@@ -29,7 +29,7 @@ uint32_t ScaleChannels(uint32_t pixel, uint32_t alpha) {
   return scaled;
 }
 
-// Premultiplied source over destination: d := s + d * (255 - coverage) / 255, per byte.
+// Premultiplied source over destination: d = s + d * (255 - coverage) / 255, per byte.
 uint32_t Over(uint32_t source, uint32_t destination, uint32_t coverage) {
   uint32_t result = 0;
   for (int shift = 0; shift < 32; shift += 8) {

@@ -36,7 +36,7 @@ class PLATFORM_API TRegion {
   TRegion& operator=(TRegion&& other) noexcept;
   ~TRegion();
 
-  // This region := source1 combined with source2; either source may be this region itself.
+  // This region = source1 combined with source2; either source may be this region itself.
   TRegionKind Combine(const TRegion& source1, const TRegion& source2, TCombineMode mode);
 
   // Pixels that would move past the 32-bit coordinate range are dropped, like pixels moved off a screen.

@@ -40,7 +40,7 @@ size_t ForEachBlock(uint8_t* row, size_t bytes, const TBytePattern& pattern, int
   return whole;
 }
 
-// (p * factor) shr 8 for each byte, factor in 0..256.
+// (p * factor) >> 8 for each byte, factor in 0..256.
 __m128i ScaleBytes(__m128i pixels, __m128i factor) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), factor), 8);
@@ -48,8 +48,8 @@ __m128i ScaleBytes(__m128i pixels, __m128i factor) {
   return _mm_packus_epi16(low, high);
 }
 
-// min(255, s + (((d + 1) * (255 - sA)) shr 8)) per byte of four pixels. The shift is the high half of the
-// product with (255 - sA) shl 8, and the sum a saturating byte add.
+// min(255, s + (((d + 1) * (255 - sA)) >> 8)) per byte of four pixels. The shift is the high half of the
+// product with (255 - sA) << 8, and the sum a saturating byte add.
 __m128i Over(__m128i s, __m128i d) {
   const __m128i zero = _mm_setzero_si128();
   __m128i inverse = _mm_srli_epi32(s, 24);
@@ -144,7 +144,7 @@ void Sse2::AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t cou
   if (alpha >= 256) {
     done = ForEightPixels(destination, source, count, [](__m128i s, __m128i d) { return Over(s, d); });
   } else {
-    // (s * alpha) shr 8 as the high half of (s shl 8) * alpha.
+    // (s * alpha) >> 8 as the high half of (s << 8) * alpha.
     const __m128i zero = _mm_setzero_si128();
     const __m128i factor = _mm_set1_epi16(static_cast<int16_t>(alpha));
     done = ForEightPixels(destination, source, count, [&](__m128i s, __m128i d) {
@@ -158,7 +158,7 @@ void Sse2::AlphaDraw32(uint32_t* destination, const uint32_t* source, size_t cou
 
 void StraightBlend32(uint32_t* destination, const uint32_t* source, size_t count, int32_t weight) {
   size_t done = 0;
-  // Up to 256, d + (((s - d) * w) shr 8) equals (d * (256 - w) + s * w) shr 8, which stays within 16 bits.
+  // Up to 256, d + (((s - d) * w) >> 8) equals (d * (256 - w) + s * w) >> 8, which stays within 16 bits.
   if (weight <= 256) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i w = _mm_set1_epi16(static_cast<int16_t>(weight));
@@ -179,7 +179,7 @@ void ConstantBlend(uint8_t* destination, const uint8_t* source, size_t bytes, in
   const __m128i weight = _mm_set1_epi16(static_cast<int16_t>(alpha));
   const __m128i keep = _mm_set1_epi16(static_cast<int16_t>(255 - alpha));
   const __m128i half = _mm_set1_epi16(128);
-  // v / 255 rounded, for v up to 255 * 255, as (t + (t shr 8)) shr 8 with t = v + 128: all within 16 bits.
+  // v / 255 rounded, for v up to 255 * 255, as (t + (t >> 8)) >> 8 with t = v + 128: all within 16 bits.
   const auto blend = [&](__m128i s, __m128i d) {
     const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, weight), _mm_mullo_epi16(d, keep)), half);
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);

@@ -39,7 +39,7 @@ inline void ForEachStep(uint32_t* destination, const uint32_t* source, size_t co
   _mm256_maskstore_epi32(d, mask, step(s, _mm256_maskload_epi32(d, mask)));
 }
 
-// min(255, s + (((d + 1) * (255 - sA)) shr 8)) per byte. The product's high half against (255 - sA) shl 8
+// min(255, s + (((d + 1) * (255 - sA)) >> 8)) per byte. The product's high half against (255 - sA) << 8
 // is exactly that shift of it.
 inline __m256i Over(__m256i s, __m256i d) {
   const __m256i zero = _mm256_setzero_si256();
@@ -54,7 +54,7 @@ inline __m256i Over(__m256i s, __m256i d) {
   return _mm256_adds_epu8(s, _mm256_packus_epi16(low, high));
 }
 
-// p := (c * alpha + p * (256 - alpha)) shr 8 per byte.
+// p = (c * alpha + p * (256 - alpha)) >> 8 per byte.
 struct TMixStep {
   __m256i Weighted;
   __m256i Keep;
@@ -72,7 +72,7 @@ struct TOverStep {
   __m256i operator()(__m256i s, __m256i d) const { return Over(s, d); }
 };
 
-// The source first scaled to (s * alpha) shr 8, the high half of (s shl 8) * alpha.
+// The source first scaled to (s * alpha) >> 8, the high half of (s << 8) * alpha.
 struct TScaledOverStep {
   __m256i Factor;
   __m256i operator()(__m256i s, __m256i d) const {

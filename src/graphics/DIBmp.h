@@ -140,7 +140,7 @@ class TDIB : public TPersistent {
   void SetWidth(int32_t width);
   void SetHeight(int32_t height);
   void SetBitCount(int32_t bitCount);
-  // Shares the source's store when it is a bitmap (nil clears).
+  // Shares the source's store when it is a bitmap (null clears).
   void Assign(const TPersistent* source) override;
 
   int32_t DPI() const { return FDPI; }
@@ -211,7 +211,7 @@ class TDIB : public TPersistent {
   // A soft spot of `radius` across and radius * aspect up and down, fading linearly or exponentially.
   void SoftEllipseF(float cx, float cy, float radius, float aspect, uint32_t colour, float opacity, float falloff);
 
-  // Rectangles with corners of radius min(radius, smaller side div 2), each corner rounded or square.
+  // Rectangles with corners of radius min(radius, smaller side / 2), each corner rounded or square.
   void FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, bool roundTL, bool roundTR,
                      bool roundBL, bool roundBR);
   void FillRoundRectGradient(const TRect& rect, int32_t radius, uint32_t topColour, uint32_t bottomColour,
@@ -242,7 +242,7 @@ class TDIB : public TPersistent {
   // The top-left part of the bitmap as large as `rect`, into `rect`.
   void Draw(Platform::TDeviceContext& dc, const TRect& rect) const;
 
-  // The vector renderer drawing into this bitmap, made on the first request; nil without the DSP library
+  // The vector renderer drawing into this bitmap, made on the first request; null without the DSP library
   // or for a bitmap that is not 32-bit.
   TAggRenderer* Agg();
   bool HasAgg() const { return FAgg != nullptr; }

@@ -8,7 +8,7 @@ namespace {
 
 int32_t ColourByte(uint32_t colour, int32_t index) { return static_cast<int32_t>((colour >> (8 * index)) & 0xFF); }
 
-// (c * alpha) shr 8 for every byte of the colour, repeated along a row; at most 255, which saturates the same.
+// (c * alpha) >> 8 for every byte of the colour, repeated along a row; at most 255, which saturates the same.
 DIBRows::TBytePattern ScaledColourPattern(uint32_t colour, int32_t alpha, int32_t bytesPerPixel) {
   uint32_t scaled = 0;
   for (int32_t i = 0; i < 4; ++i) {

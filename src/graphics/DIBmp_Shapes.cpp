@@ -26,7 +26,7 @@ struct TEdge {
   int32_t Fraction;
 };
 
-// The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n shr 8
+// The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n >> 8
 // and the fraction n and 255.
 std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
   float scaled[4] = {rect.Left, rect.Top, rect.Right, rect.Bottom};

@@ -85,5 +85,5 @@ inline constexpr uint64_t MaxImagePixels = uint64_t{1} << 28;
 // Gives the image its size and fills it with one colour; a size beyond MaxImagePixels is invalid.
 void SizeImage(TDecodedImage& image, int64_t width, int64_t height, uint32_t fill);
 
-// Colour bytes := byte × alpha ÷ 255, rounded to nearest; alpha unchanged.
+// Colour bytes = byte × alpha ÷ 255, rounded to nearest; alpha unchanged.
 void PremultiplyPixels(std::span<uint32_t> pixels);

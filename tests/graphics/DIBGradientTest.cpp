@@ -95,7 +95,7 @@ TEST_P(DIBGradientTest, ThePatternIsAddedInTheAddAndSubtractModes) {
   for (uint8_t& byte : expected) byte = static_cast<uint8_t>(std::max(0, byte - (byte == 227 ? 127 : 128)));
   EXPECT_EQ(RowBytes(dib, 0), expected);
 
-  // Normal mode below 256 keeps (p * (256 - alpha)) shr 8 of the pixel under the pattern.
+  // Normal mode below 256 keeps (p * (256 - alpha)) >> 8 of the pixel under the pattern.
   TDIB normal(4, 1, bitCount);
   normal.FillRect({0, 0, 4, 1}, 0x64646464, 256);
   normal.FillGradient({0, 0, 4, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 128, 0);

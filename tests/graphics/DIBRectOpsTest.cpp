@@ -13,7 +13,7 @@ TEST(DIBRectOps, MultiplyScalesEveryByte) {
     int32_t Pixel, Expected;
   };
   const TCase cases[] = {
-      {32, 0.5f, 201, 100},    // f = 128: (201 * 128) shr 8
+      {32, 0.5f, 201, 100},    // f = 128: (201 * 128) >> 8
       {32, 1.5f, 201, 255},    // saturated
       {32, 0.999f, 255, 255},  // f = Round(255.744) = 256
       {24, 1.5f, 100, 150},    // f = 384 -> 192, shift 7: 100 * 192 / 128 = 150
@@ -43,7 +43,7 @@ TEST(DIBRectOps, PremultiplyAndBack) {
   EXPECT_EQ(dib.GetPixel(2, 0), 0xFF123456u);
   dib.SetPixel(1, 0, 0x10202020);
   dib.UnpremultiplyRect({0, 0, 3, 1});
-  EXPECT_EQ(dib.GetPixel(0, 0), 0x80FF7F01u);  // min(255, 128 * 255 div 128), 64 * 255 div 128 = 127, 255 div 128 = 1
+  EXPECT_EQ(dib.GetPixel(0, 0), 0x80FF7F01u);  // min(255, 128 * 255 / 128), 64 * 255 / 128 = 127, 255 / 128 = 1
   EXPECT_EQ(dib.GetPixel(1, 0), 0x10FFFFFFu) << "colour above alpha saturates";
   EXPECT_EQ(dib.GetPixel(2, 0), 0xFF123456u) << "opaque pixels stay";
   dib.MakeOpaque({0, 0, 2, 1});

@@ -76,7 +76,7 @@ TEST(DIBRows, ReferencesFollowTheByteFormulas) {
   Reference::ScaleAddPattern(row, 3, pattern, 128);
   EXPECT_EQ(row[0], 100);
   EXPECT_EQ(row[1], 200);  // 100 + 100
-  EXPECT_EQ(row[2], 227);  // (255 * 128) shr 8 = 127, + 100
+  EXPECT_EQ(row[2], 227);  // (255 * 128) >> 8 = 127, + 100
   uint8_t row2[3] = {0, 99, 255};
   Reference::SubtractPattern(row2, 3, pattern);
   EXPECT_EQ(row2[0], 0);

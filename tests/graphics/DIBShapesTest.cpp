@@ -12,7 +12,7 @@ namespace {
 
 using testcommon::White;
 
-// White blended onto a zero pixel with this coverage, in the normal mode: (255 * a) shr 8 in every byte.
+// White blended onto a zero pixel with this coverage, in the normal mode: (255 * a) >> 8 in every byte.
 uint32_t Covered(int32_t coverage) { return static_cast<uint32_t>((255 * coverage) >> 8) * 0x01010101u; }
 
 TEST(DIBShapes, CoverageCurvesAreRoundedPowers) {

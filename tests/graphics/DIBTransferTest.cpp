@@ -30,14 +30,14 @@ struct TAlphaDrawCase {
 
 const TAlphaDrawCase AlphaDrawCases[] = {
     {0xFF123456, 0xFFABCDEF, 256, 0xFF123456},    // an opaque source is copied
-    {0x80402010, 0xFFFFFFFF, 256, 0xFFBF9F8F},    // s + ((256 * 127) shr 8)
-    {0x80402010, 0x00000000, 256, 0x80402010},    // ((0 + 1) * 127) shr 8 = 0
-    {0x80402010, 0x80808080, 300, 0xBF7F5F4F},    // above 256 the same rule: (129 * 127) shr 8 = 63
+    {0x80402010, 0xFFFFFFFF, 256, 0xFFBF9F8F},    // s + ((256 * 127) >> 8)
+    {0x80402010, 0x00000000, 256, 0x80402010},    // ((0 + 1) * 127) >> 8 = 0
+    {0x80402010, 0x80808080, 300, 0xBF7F5F4F},    // above 256 the same rule: (129 * 127) >> 8 = 63
     {0xFF0000FF, 0x00000000, 128, 0x7F00007F},    // the source scaled first, alpha too
-    {0xFF0000FF, 0xFFFFFFFF, 128, 0xFF8080FF},    // 127 + ((256 * 128) shr 8) saturates; 0 + 128
-    {0xFF0000FF, 0x10101010, 1, 0x10101010},      // (255 * 1) shr 8 = 0, 17 * 255 shr 8 = 16
-    {0x00C86400, 0x006464C8, -128, 0x00966464},   // straight: d + ((s - d) * 128) shr 8, source alpha unused
-    {0x00000000, 0x01010101, -128, 0x00000000},   // -1 shr 8 is -1
+    {0xFF0000FF, 0xFFFFFFFF, 128, 0xFF8080FF},    // 127 + ((256 * 128) >> 8) saturates; 0 + 128
+    {0xFF0000FF, 0x10101010, 1, 0x10101010},      // (255 * 1) >> 8 = 0, 17 * 255 >> 8 = 16
+    {0x00C86400, 0x006464C8, -128, 0x00966464},   // straight: d + ((s - d) * 128) >> 8, source alpha unused
+    {0x00000000, 0x01010101, -128, 0x00000000},   // -1 >> 8 is -1
     {0x00ABCDEF, 0xFF000000, -256, 0x00ABCDEF},   // -256 copies, transparent source included
     {0x00FF00FF, 0x8080FF00, -1000, 0x00FF00FF},  // beyond 256 it overshoots and saturates
     {0xFFFFFFFF, 0x12345678, 0, 0x12345678},
