@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -10,6 +11,8 @@
 
 namespace {
 
+using Platform::TRect;
+using Platform::TWindowHandle;
 using vcltest::TVclFixture;
 
 // Records the notifications it gets, by name.

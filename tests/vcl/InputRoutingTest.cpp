@@ -17,7 +17,9 @@
 
 namespace {
 
+using Platform::TPoint;
 using Platform::TPointerButton;
+using Platform::TRect;
 using vcltest::TRecordingControl;
 
 // A panel that passes the key-downs it does not use on to its parent window, unchanged, as an embedded

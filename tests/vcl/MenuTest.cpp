@@ -10,6 +10,7 @@
 
 namespace {
 
+using Platform::TRect;
 using vcltest::TVclFixture;
 
 class MenuTest : public TVclFixture {
