@@ -17,17 +17,10 @@ class EComponentError : public Exception {
 
 // Bits of TComponentState.
 enum TComponentStateMember : uint32_t {
-  csLoading = 1u << 0,  // its properties are being read from a form resource; Loaded ends this
-  csReading = 1u << 1,  // the reader is setting its properties right now
-  csWriting = 1u << 2,
+  csLoading = 1u << 0,     // its properties are being read from a form resource; Loaded ends this
+  csReading = 1u << 1,     // the reader is setting its properties right now
   csDestroying = 1u << 3,  // it is being freed: notifications must not reach back into it
   csDesigning = 1u << 4,   // a designer, not the running program, holds it
-  csAncestor = 1u << 5,
-  csUpdating = 1u << 6,
-  csFixups = 1u << 7,
-  csFreeNotification = 1u << 8,
-  csInline = 1u << 9,
-  csDesignInstance = 1u << 10,
 };
 using TComponentState = uint32_t;
 

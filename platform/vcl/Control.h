@@ -34,28 +34,13 @@ enum TMouseButton { mbLeft, mbRight, mbMiddle, mbX1, mbX2 };
 enum TControlStyleMember : uint32_t {
   csAcceptsControls = 1u << 0,
   csCaptureMouse = 1u << 1,
-  csDesignInteractive = 1u << 2,
   csClickEvents = 1u << 3,
-  csFramed = 1u << 4,
   csSetCaption = 1u << 5,
   csOpaque = 1u << 6,
   csDoubleClicks = 1u << 7,
-  csFixedWidth = 1u << 8,
-  csFixedHeight = 1u << 9,
-  csNoDesignVisible = 1u << 10,
-  csReplicatable = 1u << 11,
   csNoStdEvents = 1u << 12,
-  csDisplayDragImage = 1u << 13,
-  csReflector = 1u << 14,
-  csActionClient = 1u << 15,
-  csMenuEvents = 1u << 16,
-  csNeedsBorderPaint = 1u << 17,
-  csParentBackground = 1u << 18,
   csPannable = 1u << 19,
-  csAlignWithMargins = 1u << 20,
   csGestures = 1u << 21,
-  csPaintBlackOpaqueOnGlass = 1u << 22,
-  csOverrideStylePaint = 1u << 23,
   csTouch = 1u << 24,             // the control takes touches itself (DoTouch)
   csQuickTransparent = 1u << 25,  // the control lets what lies behind it show through
 };
@@ -63,23 +48,10 @@ using TControlStyle = uint32_t;
 
 // Members of ControlState.
 enum TControlStateMember : uint32_t {
-  csLButtonDown = 1u << 0,
-  csClicked = 1u << 1,
-  csPalette = 1u << 2,
-  csReadingState = 1u << 3,
-  csAlignmentNeeded = 1u << 4,
-  csFocusing = 1u << 5,
-  csCreating = 1u << 6,
-  csPaintCopy = 1u << 7,
-  csCustomPaint = 1u << 8,
-  csDestroyingHandle = 1u << 9,
-  csDocking = 1u << 10,
-  csDesignerHide = 1u << 11,
-  csPanning = 1u << 12,
-  csRecreating = 1u << 13,
-  csAligning = 1u << 14,
-  csGlassPaint = 1u << 15,
-  csPrintClient = 1u << 16,
+  csPaintCopy = 1u << 7,         // it paints into a picture other than its window
+  csDestroyingHandle = 1u << 9,  // its window is being destroyed
+  csDocking = 1u << 10,          // it is being dragged to or from a dock
+  csAligning = 1u << 14,         // its parent's layout is moving it
 };
 using TControlState = uint32_t;
 

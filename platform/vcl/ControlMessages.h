@@ -27,8 +27,6 @@ enum TControlMessage : uint32_t {
   cmDialogKey = cmBase + 18,          // WParam: key code; Result 1: used
   cmParentTabletOptionsChanged = cmBase + 19,
   cmContextPopup = cmBase + 20,  // LParam: packed point in the control's coordinates; Result 1: handled
-  cmHintShow = cmBase + 21,
-  cmDialogChar = cmBase + 22,
   cmWantSpecialKey = cmBase + 23,
   cmCaptureChanged = cmBase + 24,  // to the control that lost the capture; LParam: the new holder or 0
 };

@@ -5,7 +5,7 @@
 #include "platform/vcl/Colors.h"
 #include "platform/vcl/Persistent.h"
 
-enum TPenStyle { psSolid, psDash, psDot, psClear };
+enum TPenStyle { psSolid };
 
 // How a canvas draws lines.
 class TPen : public TPersistent {
