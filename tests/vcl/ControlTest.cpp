@@ -122,6 +122,23 @@ TEST_F(ControlTest, ColourAndFontChangesReachTheChildrenThatFollowTheirParent) {
   EXPECT_EQ(own->Font()->Height(), -20);
 }
 
+// The style decides how input reaches a control (the capture on a press, clicks, double clicks,
+// gestures) and whether its caption follows its name; a class gets its default without asking.
+TEST_F(ControlTest, AFreshControlHasItsClassesDefaultStyle) {
+  const TControlStyle control = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csGestures;
+  struct TCase {
+    const char* Class;
+    const TControl* Fresh;
+    TControlStyle Style;
+  };
+  const TCase cases[] = {
+      {"TGraphicControl", NewComponent<TGraphicControl>(Form.get()), control},
+      {"TCustomControl", NewComponent<TCustomControl>(Form.get()), control},
+      {"TForm", Form.get(), control | csAcceptsControls | csPannable},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.Fresh->ControlStyle(), c.Style) << c.Class;
+}
+
 TEST_F(ControlTest, ChangesNotifyOnlyWhenTheValueChanges) {
   TProbe* probe = Probe(Form.get(), u"P", {0, 0, 10, 10});
   Log.clear();
