@@ -24,6 +24,9 @@
 //
 // Properties are set in the order written (a writer writes them in declaration order, so a range comes
 // before a value in it). Lines starting with // are comments.
+//
+// Components nest at most 64 deep below the root; a deeper resource is refused, so that hostile text
+// cannot exhaust the stack. Eight hexadecimal digits are a 32-bit pattern ($FF000000 is -16777216).
 
 // A resource that cannot be read: the message names the resource, the line and the problem.
 class EReadError : public Exception {

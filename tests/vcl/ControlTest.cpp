@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -10,6 +11,8 @@
 
 namespace {
 
+using Platform::TRect;
+using Platform::TWindowHandle;
 using vcltest::TVclFixture;
 
 // Records the notifications it gets, by name.
@@ -117,6 +120,23 @@ TEST_F(ControlTest, ColourAndFontChangesReachTheChildrenThatFollowTheirParent) {
   own->SetParentFont(true);
   EXPECT_EQ(own->Color(), 0x3B3731);
   EXPECT_EQ(own->Font()->Height(), -20);
+}
+
+// The style decides how input reaches a control (the capture on a press, clicks, double clicks,
+// gestures) and whether its caption follows its name; a class gets its default without asking.
+TEST_F(ControlTest, AFreshControlHasItsClassesDefaultStyle) {
+  const TControlStyle control = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks | csGestures;
+  struct TCase {
+    const char* Class;
+    const TControl* Fresh;
+    TControlStyle Style;
+  };
+  const TCase cases[] = {
+      {"TGraphicControl", NewComponent<TGraphicControl>(Form.get()), control},
+      {"TCustomControl", NewComponent<TCustomControl>(Form.get()), control},
+      {"TForm", Form.get(), control | csAcceptsControls | csPannable},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(c.Fresh->ControlStyle(), c.Style) << c.Class;
 }
 
 TEST_F(ControlTest, ChangesNotifyOnlyWhenTheValueChanges) {

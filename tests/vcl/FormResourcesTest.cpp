@@ -142,6 +142,14 @@ constexpr std::string_view Form = R"(object Form1: TTestForm
 end
 )";
 
+// A form whose components nest `levels` deep, each inside the one before, one line each after the root's.
+std::string NestedResource(int levels) {
+  std::string text = "object F: TTestForm\n";
+  for (int i = 0; i < levels; ++i) text += "object A" + std::to_string(i) + ": TTestRange\n";
+  for (int i = 0; i <= levels; ++i) text += "end\n";
+  return text;
+}
+
 class FormResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterTestClasses(); }
@@ -221,6 +229,7 @@ TEST_F(FormResourcesTest, BadInputNamesResourceLineAndProblemAndLeavesNothingBeh
       {head + "    Caption = 'open\n  end\nend\n", 3, u"unterminated string"},
       {head + "    Min = 'ten'\n  end\nend\n", 3, u"Invalid property value: an integer expected"},
       {head + "    Min = 99999999999\n  end\nend\n", 3, u"Integer 99999999999 is out of the property's range"},
+      {head + "    Min = $1FF000000\n  end\nend\n", 3, u"Integer 8573157376 is out of the property's range"},
       {head + "    Style = stSquare\n  end\nend\n", 3, u"Invalid property value: stSquare"},
       {head + "    Options = [opA, opZ]\n  end\nend\n", 3, u"Invalid property value: opZ"},
       {head + "    OnChange = Missing\n  end\nend\n", 3, u"Method Missing not found"},
@@ -231,6 +240,7 @@ TEST_F(FormResourcesTest, BadInputNamesResourceLineAndProblemAndLeavesNothingBeh
       {head + "  end\n", 4, u"'end' expected"},
       {head + "  end\nend\nend\n", 5, u"text after the final end"},
       {"object Form1: TTestRange\nend\n", 1, u"Class TTestRange does not fit the root TTestForm"},
+      {NestedResource(65), 66, u"components nested too deeply"},
   };
   for (const TCase& c : cases) {
     auto form = NewRootComponent<TTestForm>();
@@ -246,6 +256,37 @@ TEST_F(FormResourcesTest, BadInputNamesResourceLineAndProblemAndLeavesNothingBeh
     EXPECT_EQ(form->ComponentCount(), 0) << c.Text;
     EXPECT_EQ(LiveRanges, 0) << c.Text;
     EXPECT_FALSE(form->IsLoading());
+  }
+}
+
+// A writer of 32-bit values writes eight hexadecimal digits for the bit pattern: $FF000000 is the
+// negative Integer, and a longer number stays the number it reads as.
+TEST_F(FormResourcesTest, EightHexadecimalDigitsAreA32BitPattern) {
+  struct TCase {
+    const char* Written;
+    int32_t Value;
+  };
+  const TCase cases[] = {
+      {"$400", 1024}, {"$7FFFFFFF", INT32_MAX}, {"$FF000000", -16777216}, {"$FFFFFFFF", -1}, {"-$10", -16},
+  };
+  for (const TCase& c : cases) {
+    auto form = NewRootComponent<TTestForm>();
+    ReadComponentText(
+        *form, UTF8ToString(c.Written),
+        std::string("object F: TTestForm\n object A: TTestRange\n  Min = ") + c.Written + "\n end\nend\n");
+    EXPECT_EQ(static_cast<TTestRange*>(form->FindComponent(u"A"))->Min, c.Value) << c.Written;
+  }
+}
+
+// The limit's edge: components nested as deep as allowed load, each in the one before (one more is
+// a case of the table of bad input).
+TEST_F(FormResourcesTest, TheDeepestNestingAllowedLoads) {
+  auto form = NewRootComponent<TTestForm>();
+  ReadComponentText(*form, u"Deepest", NestedResource(64));
+  ASSERT_EQ(form->ComponentCount(), 64);
+  EXPECT_EQ(static_cast<TTestRange*>(form->Components(0))->Parent, form.get());
+  for (int i = 1; i < 64; ++i) {
+    EXPECT_EQ(static_cast<TTestRange*>(form->Components(i))->Parent, form->Components(i - 1)) << i;
   }
 }
 

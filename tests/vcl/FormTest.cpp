@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/Forms.h"
@@ -15,6 +16,7 @@ void RegisterVclTestResources();
 
 namespace {
 
+using Platform::TRect;
 using vcltest::TVclFixture;
 
 int LiveKnobs = 0;

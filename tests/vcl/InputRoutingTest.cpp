@@ -17,7 +17,9 @@
 
 namespace {
 
+using Platform::TPoint;
 using Platform::TPointerButton;
+using Platform::TRect;
 using vcltest::TRecordingControl;
 
 // A panel that passes the key-downs it does not use on to its parent window, unchanged, as an embedded
@@ -228,19 +230,30 @@ TEST_F(InputRoutingTest, MovingAcrossControlsGivesEnterAndLeaveInOrder) {
   EXPECT_EQ(GetMouseControl(), nullptr);
 }
 
+// A fresh control takes double clicks without asking; the cases run in order on the same control.
 TEST_F(InputRoutingTest, ADoubleClickReachesOnlyAControlThatTakesDoubleClicks) {
-  for (bool takes : {true, false}) {
+  struct TCase {
+    const char* Style;
+    std::function<TControlStyle(TControlStyle)> Change;
+    bool Takes;
+  };
+  const TCase cases[] = {
+      {"as made", [](TControlStyle style) { return style; }, true},
+      {"without csDoubleClicks", [](TControlStyle style) { return style & ~csDoubleClicks; }, false},
+      {"with csDoubleClicks", [](TControlStyle style) { return style | csDoubleClicks; }, true},
+  };
+  for (const TCase& c : cases) {
     Log.clear();
     B->DownShifts.clear();
-    B->SetControlStyle(takes ? B->ControlStyle() | csDoubleClicks : B->ControlStyle() & ~csDoubleClicks);
+    B->SetControlStyle(c.Change(B->ControlStyle()));
     Backend->InjectClick(Platform::pbLeft, At(B, {5, 5}));
     Backend->InjectClick(Platform::pbLeft, At(B, {5, 5}));
     Platform::ProcessMessages();
     Backend->AdvanceClock(1000);
     const bool doubled = std::find(Log.begin(), Log.end(), u"B double click") != Log.end();
-    EXPECT_EQ(doubled, takes);
-    const TShiftState second = takes ? ssLeft | ssDouble : ssLeft;
-    EXPECT_EQ(B->DownShifts, (std::vector<TShiftState>{ssLeft, second})) << takes;
+    EXPECT_EQ(doubled, c.Takes) << c.Style;
+    const TShiftState second = c.Takes ? ssLeft | ssDouble : ssLeft;
+    EXPECT_EQ(B->DownShifts, (std::vector<TShiftState>{ssLeft, second})) << c.Style;
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
+#include "platform/core/MessageLoop.h"
 #include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
@@ -10,6 +13,7 @@
 
 namespace {
 
+using Platform::TRect;
 using vcltest::TVclFixture;
 
 class MenuTest : public TVclFixture {
@@ -89,6 +93,50 @@ TEST_F(MenuTest, ClicksChooseItemsThatCanBeChosenAndCloseOutside) {
   ActiveMenuWindow()->ClickAt({0, 0});
   EXPECT_FALSE(Menu->IsOpen());
   EXPECT_EQ(Clicks.size(), 1u);
+}
+
+// However an item is chosen, its menu has closed before the item's handler runs, so that the handler
+// finds no menu open and may open one (this one again, or another) that stays open.
+TEST_F(MenuTest, AnItemsHandlerRunsOnceItsMenuHasClosed) {
+  struct TReopener {
+    TPopupMenu* Menu;
+    std::vector<bool> MenuOpenWhenRun;
+    void Run(TObject*) {
+      MenuOpenWhenRun.push_back(Menu->IsOpen() || ActiveMenuWindow() != nullptr);
+      Menu->Popup(300, 200);
+    }
+  } reopener{Menu.get(), {}};
+  Item(u"First")->OnClick = TNotifyEvent::Of<&TReopener::Run>(&reopener);
+  struct TCase {
+    const char* Way;
+    std::function<void()> Choose;
+  };
+  const TCase cases[] = {
+      {"a click",
+       [] {
+         ActiveMenuWindow()->ClickAt({105, 105});
+       }},
+      {"Enter",
+       [] {
+         ActiveMenuWindow()->KeyDown(vkDown);
+         ActiveMenuWindow()->KeyDown(vkReturn);
+       }},
+      {"a press and release on the screen",
+       [this] {
+         Backend->InjectClick(Platform::pbLeft, {105, 105});
+         Platform::ProcessMessages();
+       }},
+  };
+  for (const TCase& c : cases) {
+    reopener.MenuOpenWhenRun.clear();
+    Menu->Popup(100, 100);
+    c.Choose();
+    EXPECT_EQ(reopener.MenuOpenWhenRun, std::vector<bool>{false}) << c.Way;
+    ASSERT_TRUE(Menu->IsOpen()) << c.Way;
+    EXPECT_EQ(ActiveMenuWindow()->Bounds().TopLeft(), (Platform::TPoint{300, 200})) << c.Way;
+    Menu->CloseMenu();
+    Backend->AdvanceClock(1000);
+  }
 }
 
 TEST_F(MenuTest, ItemsFreeTheirSubItemsAndDeletingFreesAnItem) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using Platform::TPoint;
+using Platform::TRect;
 using vcltest::TVclFixture;
 
 using TTarget = vcltest::TRecordingControl;

@@ -1,11 +1,17 @@
+#include "platform/vcl/WinControl.h"
+
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
-#include "platform/vcl/Controls.h"
-#include "platform/vcl/Forms.h"
+#include "platform/core/Windows.h"
+#include "platform/vcl/ControlMessages.h"
+
+using Platform::TPoint;
+using Platform::TRect;
+using Platform::TWindowHandle;
 
 namespace {
 
@@ -588,21 +594,4 @@ void TWinControl::CMVisibleChanged(TMessage& message) {
 void TWinControl::CMParentTabletOptionsChanged(TMessage& message) {
   TControl::CMParentTabletOptionsChanged(message);
   NotifyControls(cmParentTabletOptionsChanged);
-}
-
-TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
-
-void TCustomControl::PaintWindow(Platform::TDeviceContext& dc) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(dc.Handle());
-  Paint();
-  FCanvas->SetHandle(0);
-  FCanvas->Unlock();
-}
-
-TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
-  TWinControl* window = TWinControl::FindControl(Platform::MouseTargetAt(screen));
-  if (!window) return nullptr;
-  TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
-  return child ? child : window;
 }

@@ -1,12 +1,17 @@
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Control.h"
 
 #include <algorithm>
 
-#include "platform/core/Cursor.h"
-#include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
-#include "platform/vcl/Forms.h"
-#include "platform/vcl/Menus.h"
+#include "platform/core/Windows.h"
+#include "platform/vcl/ControlCanvas.h"
+#include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/PopupMenu.h"
+#include "platform/vcl/WinControl.h"
+
+using Platform::TPoint;
+using Platform::TRect;
+using Platform::TWindowHandle;
 
 std::u16string GetShortHint(std::u16string_view hint) { return std::u16string(hint.substr(0, hint.find(u'|'))); }
 
@@ -14,73 +19,6 @@ std::u16string GetLongHint(std::u16string_view hint) {
   const size_t bar = hint.find(u'|');
   return std::u16string(bar == std::u16string_view::npos ? hint : hint.substr(bar + 1));
 }
-
-void TTouchManager::Assign(const TPersistent* source) {
-  const auto* touch = dynamic_cast<const TTouchManager*>(source);
-  if (!touch) return TPersistent::Assign(source);
-  InteractiveGestures = touch->InteractiveGestures;
-  InteractiveGestureOptions = touch->InteractiveGestureOptions;
-  TabletOptions = touch->TabletOptions;
-}
-
-void TMargins::Set(int32_t& field, int32_t value) {
-  if (field == value) return;
-  field = value;
-  if (OnChange) OnChange(this);
-}
-
-void TMargins::SetMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (left == FLeft && top == FTop && right == FRight && bottom == FBottom) return;
-  FLeft = left, FTop = top, FRight = right, FBottom = bottom;
-  if (OnChange) OnChange(this);
-}
-
-void TMargins::Assign(const TPersistent* source) {
-  const auto* margins = dynamic_cast<const TMargins*>(source);
-  if (!margins) return TPersistent::Assign(source);
-  SetMargins(margins->FLeft, margins->FTop, margins->FRight, margins->FBottom);
-}
-
-void TSizeConstraints::SetConstraints(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
-  MinWidth = minWidth, MinHeight = minHeight, MaxWidth = maxWidth, MaxHeight = maxHeight;
-  if (OnChange) OnChange(this);
-}
-
-void TSizeConstraints::Constrain(int32_t& width, int32_t& height) const {
-  if (MaxWidth > 0) width = std::min(width, MaxWidth);
-  if (MaxHeight > 0) height = std::min(height, MaxHeight);
-  width = std::max(width, MinWidth);
-  height = std::max(height, MinHeight);
-}
-
-void TSizeConstraints::Assign(const TPersistent* source) {
-  const auto* c = dynamic_cast<const TSizeConstraints*>(source);
-  if (!c) return TPersistent::Assign(source);
-  SetConstraints(c->MinWidth, c->MinHeight, c->MaxWidth, c->MaxHeight);
-}
-
-void TControlCanvas::SetControl(TControl* control) {
-  if (control == FControl) return;
-  ReleaseDC();
-  FControl = control;
-}
-
-void TControlCanvas::CreateHandle() {
-  if (!FControl) return;
-  if (auto* windowed = dynamic_cast<TWinControl*>(FControl)) {
-    if (windowed->HandleAllocated()) AdoptDC(Platform::TDeviceContext::ForWindow(windowed->Handle()));
-    return;
-  }
-  TWinControl* parent = FControl->Parent();
-  if (!parent || !parent->HandleAllocated()) return;
-  auto dc = Platform::TDeviceContext::ForWindow(parent->Handle());
-  if (!dc) return;
-  dc->SetWindowOrigin({-FControl->Left(), -FControl->Top()});
-  dc->IntersectClipRect({0, 0, FControl->Width(), FControl->Height()});
-  AdoptDC(std::move(dc));
-}
-
-// TControl
 
 TControl::TControl(TComponent* owner)
     : TComponent(owner),
@@ -353,8 +291,6 @@ void TControl::Resize() {
   if (OnResize) OnResize(this);
 }
 
-bool TControl::DoTouch(const std::vector<TTouchPoint>&) { return false; }
-
 TRect TControl::GetRect_Opacity() const {
   return (FControlStyle & csOpaque) && FPaintAlpha >= 256 ? TRect{0, 0, FWidth, FHeight} : TRect{};
 }
@@ -445,33 +381,9 @@ void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
 void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && (FControlStyle & csOpaque)); }
 void TControl::CMColorChanged(TMessage&) { Invalidate(); }
 void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-// The pointer changes at once when it shows this control's cursor: over the control while nothing
-// holds the capture, or anywhere while the control holds it.
-void TControl::CMCursorChanged(TMessage&) {
-  TControl* capture = GetCaptureControl();
-  if (capture != this && (capture || GetMouseControl() != this)) return;
-  if (!ShowingWindow() || Screen().Cursor != crDefault) return;
-  TCursor cursor = FCursor;
-  if (cursor == crDefault && FParent && !dynamic_cast<TWinControl*>(this)) cursor = FParent->Cursor();
-  Platform::SetCursorShape(Screen().CursorShape(cursor));
-}
 void TControl::CMTextChanged(TMessage&) { Invalidate(); }
 void TControl::CMShowHintChanged(TMessage&) {}
-void TControl::CMParentTabletOptionsChanged(TMessage&) {}
-void TControl::CMCaptureChanged(TMessage&) {}
 void TControl::WMWindowPosChanged(TMessage&) {}
-
-void TControl::CMMouseEnter(TMessage& message) {
-  if (FParent) FParent->Perform(cmMouseEnter, 0, reinterpret_cast<int64_t>(this));
-  if (message.LParam == 0 && OnMouseEnter) OnMouseEnter(this);
-}
-
-void TControl::CMMouseLeave(TMessage& message) {
-  if (FParent) FParent->Perform(cmMouseLeave, 0, reinterpret_cast<int64_t>(this));
-  if (message.LParam == 0 && OnMouseLeave) OnMouseLeave(this);
-}
-
-void TControl::CMHitTest(TMessage& message) { message.Result = 1; }
 
 void TControl::CMParentColorChanged(TMessage& message) {
   if (!FParentColor) return;
@@ -494,23 +406,6 @@ void TControl::CMParentShowHintChanged(TMessage&) {
   FParentShowHint = true;
 }
 
-void TControl::CMMouseWheel(TMessage& message) {
-  const auto delta = static_cast<int32_t>(static_cast<uint32_t>(message.WParam));
-  const auto shift = static_cast<TShiftState>(static_cast<uint64_t>(message.WParam) >> 32);
-  message.Result = DoMouseWheel(shift, delta, Platform::UnpackPoint(message.LParam)) ? 1 : 0;
-}
-
-void TControl::CMGesture(TMessage& message) {
-  bool handled = false;
-  if (OnGesture && message.LParam)
-    OnGesture(this, *reinterpret_cast<const TGestureEventInfo*>(message.LParam), handled);
-  message.Result = handled ? 1 : 0;
-}
-
-void TControl::CMContextPopup(TMessage& message) {
-  message.Result = ContextPopup(Platform::UnpackPoint(message.LParam)) ? 1 : 0;
-}
-
 void TControl::WMPaint(TMessage& message) {
   if (!message.WParam || IsDestroying()) return;
   FCanvas->Lock();
@@ -519,47 +414,3 @@ void TControl::WMPaint(TMessage& message) {
   FCanvas->SetHandle(0);
   FCanvas->Unlock();
 }
-
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
-}
-
-void TControl::MouseMove(TShiftState shift, int32_t x, int32_t y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
-}
-
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
-}
-
-void TControl::Click() {
-  if (OnClick) OnClick(this);
-}
-
-void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
-}
-
-bool TControl::DoMouseWheel(TShiftState shift, int32_t wheelDelta, TPoint mousePos) {
-  bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
-  return handled;
-}
-
-void TControl::DoContextPopup(TPoint mousePos, bool& handled) {
-  if (OnContextPopup) OnContextPopup(this, mousePos, handled);
-}
-
-bool TControl::ContextPopup(TPoint mousePos) {
-  bool handled = false;
-  DoContextPopup(mousePos, handled);
-  if (handled) return true;
-  if (!FPopupMenu || !FPopupMenu->AutoPopup) return false;
-  const bool fromKeyboard = mousePos.X == -1 && mousePos.Y == -1;
-  const TPoint screen = ClientToScreen(fromKeyboard ? TPoint{FWidth / 2, FHeight / 2} : mousePos);
-  FPopupMenu->SetPopupComponent(this);
-  FPopupMenu->Popup(screen.X, screen.Y);
-  return true;
-}
-
-TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}

@@ -5,7 +5,10 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/Touch.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/WinControl.h"
+
+using Platform::TPoint;
 
 namespace {
 

@@ -1,21 +1,18 @@
-#include "platform/vcl/Menus.h"
+#include "platform/vcl/MenuWindow.h"
 
 #include <algorithm>
-#include <memory>
+#include <vector>
 
 #include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
 #include "platform/core/Platform.h"
 #include "platform/core/Windows.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/Colors.h"
+#include "platform/vcl/KeyCodes.h"
+#include "platform/vcl/PopupMenu.h"
 
 namespace {
-
-std::unique_ptr<TMenuWindow>& OpenWindow() {
-  static std::unique_ptr<TMenuWindow> window;
-  return window;
-}
 
 // Separators at either end and runs of them show as nothing, or as one.
 std::vector<TMenuItem*> ReduceLines(std::vector<TMenuItem*> rows) {
@@ -34,127 +31,6 @@ TMenuAutoFlag LineReductionOf(const TPopupMenu& menu) {
 }
 
 }  // namespace
-
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
-
-TMenuItem::~TMenuItem() {
-  Clear();
-  if (FParent) FParent->Remove(this);
-}
-
-void TMenuItem::BeforeDestruction() {
-  if (DestructionStarted()) return;
-  if (TMenuWindow* window = ActiveMenuWindow(); window && window->Holds(this)) window->Menu().CloseMenu();
-  Destroying();
-  Clear();
-  if (FParent) FParent->Remove(this);
-  TComponent::BeforeDestruction();
-}
-
-void TMenuItem::Click() {
-  if (Enabled && OnClick) OnClick(this);
-}
-
-TMenuItem* TMenuItem::Items(int index) const {
-  if (index < 0 || index >= Count()) throw EMenuError(u"Menu index out of range (" + IntToStr(index) + u")");
-  return FItems[index];
-}
-
-int TMenuItem::IndexOf(const TMenuItem* item) const {
-  const auto it = std::find(FItems.begin(), FItems.end(), item);
-  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
-}
-
-void TMenuItem::Add(TMenuItem* item) { Insert(Count(), item); }
-
-void TMenuItem::Insert(int index, TMenuItem* item) {
-  if (item->FParent) throw EMenuError(u"Menu inserted twice");
-  if (index < 0 || index > Count()) throw EMenuError(u"Menu index out of range (" + IntToStr(index) + u")");
-  FItems.insert(FItems.begin() + index, item);
-  item->FParent = this;
-}
-
-void TMenuItem::Delete(int index) {
-  TMenuItem* item = Items(index);
-  Remove(item);
-  TComponentDeleter()(item);
-}
-
-void TMenuItem::Remove(TMenuItem* item) {
-  const auto it = std::find(FItems.begin(), FItems.end(), item);
-  if (it == FItems.end()) throw EMenuError(u"Sub-menu is not in menu");
-  FItems.erase(it);
-  item->FParent = nullptr;
-}
-
-void TMenuItem::Clear() {
-  while (!FItems.empty()) Delete(Count() - 1);
-}
-
-TMenu* TMenuItem::GetParentMenu() const {
-  const TMenuItem* item = this;
-  while (item->FParent) item = item->FParent;
-  return item->FMenu;
-}
-
-TComponent* TMenuItem::GetParentComponent() const {
-  if (FParent && FParent->FMenu) return FParent->FMenu;
-  return FParent;
-}
-
-void TMenuItem::SetParentComponent(TComponent* parent) {
-  if (FParent) FParent->Remove(this);
-  if (auto* menu = dynamic_cast<TMenu*>(parent)) {
-    menu->Items()->Add(this);
-  } else if (auto* item = dynamic_cast<TMenuItem*>(parent)) {
-    item->Add(this);
-  } else if (parent) {
-    throw EMenuError(u"Menu item '" + Name() + u"' needs a menu or an item as its parent");
-  }
-}
-
-TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(NewComponent<TMenuItem>(this)) { FItems->FMenu = this; }
-
-TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
-
-void TPopupMenu::BeforeDestruction() {
-  if (DestructionStarted()) return;
-  CloseMenu();
-  TMenu::BeforeDestruction();
-}
-
-void TPopupMenu::SetPopupComponent(TComponent* component) {
-  if (component == FPopupComponent) return;
-  if (FPopupComponent) FPopupComponent->RemoveFreeNotification(this);
-  FPopupComponent = component;
-  if (component) component->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* component, TOperation operation) {
-  if (operation == TOperation::opRemove && component == FPopupComponent) FPopupComponent = nullptr;
-  TMenu::Notification(component, operation);
-}
-
-void TPopupMenu::DoPopup(TObject* sender) {
-  if (OnPopup) OnPopup(sender);
-}
-
-void TPopupMenu::Popup(int32_t x, int32_t y) {
-  if (OpenWindow()) OpenWindow()->Menu().CloseMenu();
-  FPopupPoint = {x, y};
-  DoPopup(this);
-  OpenWindow() = std::make_unique<TMenuWindow>(*this, FPopupPoint);
-}
-
-bool TPopupMenu::IsOpen() const { return OpenWindow() && &OpenWindow()->Menu() == this; }
-
-void TPopupMenu::CloseMenu() {
-  if (IsOpen()) OpenWindow().reset();
-}
-
-TMenuWindow* ActiveMenuWindow() { return OpenWindow().get(); }
-
-// TMenuWindow
 
 TMenuWindow::TMenuWindow(TPopupMenu& menu, Platform::TPoint at) : FMenu(menu) {
   TMenuItem* root = menu.Items();

@@ -1,8 +1,13 @@
+#include <utility>
+
 #include "platform/core/Cursor.h"
 #include "platform/core/Input.h"
-#include "platform/core/MessageLoop.h"
-#include "platform/vcl/Controls.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/WinControl.h"
+
+using Platform::TPoint;
+using Platform::TWindowHandle;
 
 namespace {
 
@@ -113,6 +118,13 @@ TCursor ShownCursor(const TControl& control, const TControl& windowControl) {
 }
 
 }  // namespace
+
+TControl* FindDragTarget(TPoint screen, bool allowDisabled) {
+  TWinControl* window = TWinControl::FindControl(Platform::MouseTargetAt(screen));
+  if (!window) return nullptr;
+  TControl* child = window->ControlAtPos(window->ScreenToClient(screen), allowDisabled);
+  return child ? child : window;
+}
 
 TControl* GetCaptureControl() { return MouseState().Capture; }
 

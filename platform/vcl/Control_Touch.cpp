@@ -1,0 +1,14 @@
+#include <vector>
+
+#include "platform/vcl/Control.h"
+
+bool TControl::DoTouch(const std::vector<TTouchPoint>&) { return false; }
+
+void TControl::CMParentTabletOptionsChanged(TMessage&) {}
+
+void TControl::CMGesture(TMessage& message) {
+  bool handled = false;
+  if (OnGesture && message.LParam)
+    OnGesture(this, *reinterpret_cast<const TGestureEventInfo*>(message.LParam), handled);
+  message.Result = handled ? 1 : 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/vcl/Menu.h"
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), FItems(NewComponent<TMenuItem>(this)) { FItems->FMenu = this; }
