@@ -9,11 +9,16 @@ namespace {
 TEST(PlugParams, ExternalScaleMapsIntoTheControlRange) {
   TPlug plug;
   const auto before = plug.Snapshot();
-  for (auto [external, raw] :
-       {std::pair{65536, 1024}, {32768, 512}, {0, 0}, {16, 0}, {32, 0}, {96, 2}, {-65536, -1024}})
+  for (auto [external, raw] : {std::pair{ExternalScaleMax, 1024},
+                               {ExternalScaleMax / 2, 512},
+                               {0, 0},
+                               {16, 0},
+                               {32, 0},
+                               {96, 2},
+                               {-ExternalScaleMax, -1024}})
     EXPECT_EQ(plug->ParamOperation(0, external, pfExternalScale), raw) << external;
   EXPECT_EQ(plug.Snapshot(), before) << "mapping alone stores nothing";
-  EXPECT_EQ(plug->ParamOperation(1, 65536, pfExternalScale | pfStore), 1024);
+  EXPECT_EQ(plug->ParamOperation(1, ExternalScaleMax, pfExternalScale | pfStore), 1024);
   EXPECT_EQ(plug.Raw(1), 1024);
 }
 
@@ -28,7 +33,8 @@ TEST(PlugParams, FlagCombinations) {
   EXPECT_EQ(plug.Snapshot(), before);
 
   for (int32_t index : {2, -1, 1 << 30})
-    for (int32_t flags : {0x00, 0x01, 0x02, 0x04, 0x10, 0x20, 0x37, -1}) {
+    for (int32_t flags : {0, +pfStore, +pfRead, +pfHint, +pfUpdateControl, +pfExternalScale,
+                          pfStore | pfRead | pfHint | pfUpdateControl | pfExternalScale, -1}) {
       EXPECT_EQ(plug->ParamOperation(index, 4321, flags), 4321) << index << " " << flags;
       EXPECT_EQ(plug.Snapshot(), before);
     }
@@ -87,9 +93,9 @@ TEST(PlugParams, DisplayTexts) {
 
 TEST(PlugParams, HintOnlyWhenAsked) {
   TPlug plug;
-  plug->ParamOperation(0, 1024, pfStore | pfControl);
+  plug->ParamOperation(0, 1024, pfStore | pfUpdateControl);
   EXPECT_TRUE(plug.Host.Hints.empty());
-  plug->ParamOperation(0, 512, pfStore | pfControl | pfHint);
+  plug->ParamOperation(0, 512, pfStore | pfUpdateControl | pfHint);
   EXPECT_EQ(plug.Host.Hints, std::vector<std::string>{"60 Hz"});
   EXPECT_TRUE(plug.Host.ParamChanges.empty()) << "the plug-in's own operation never echoes to the host";
 }
@@ -97,7 +103,7 @@ TEST(PlugParams, HintOnlyWhenAsked) {
 TEST(PlugParams, SampleRateReachesTheCoefficientsWithTheNextFrequencyUpdate) {
   TPlug plug;
   const float c1 = plug.C1(), c2 = plug.C2();
-  EXPECT_EQ(plug->HandleMessage(4, 0, 48000), 0);
+  EXPECT_EQ(plug->HandleMessage(pmSampleRate, 0, 48000), 0);
   EXPECT_EQ(plug.C1(), c1);
   EXPECT_EQ(plug.C2(), c2);
   plug->ParamOperation(0, plug->ParamOperation(0, 0, pfRead), pfStore);
