@@ -75,7 +75,8 @@ void TTestPlug::DestroyInstance() { delete this; }
 
 int64_t TTestPlug::HandleMessage(int32_t id, int64_t index, int64_t value) {
   if (const int64_t result = HandleBaseMessage(id, index, value)) return result;
-  // The coefficients keep the old rate until the next frequency update.
+  // The coefficients keep the old rate until the next frequency update; a rate of 0 or less is ignored
+  // (the holder keeps its rate).
   if (id == pmSampleRate) SampleRateHolder->SetSampleRate(static_cast<int32_t>(value));
   return 0;
 }
@@ -145,9 +146,11 @@ void TTestPlug::ExchangeState(Platform::IStream* stream, int32_t save) {
     LoadState(stream);
 }
 
+// As the stream contract has it: both pieces go out with no count asked for, whatever the stream answers.
 void TTestPlug::SaveState(Platform::IStream* stream) const {
   const int32_t version = StateVersion;
-  if (WriteStreamFully(stream, &version, sizeof version)) WriteStreamFully(stream, ParamValues, sizeof ParamValues);
+  stream->Operations->Write(stream, &version, sizeof version, nullptr);
+  stream->Operations->Write(stream, ParamValues, sizeof ParamValues, nullptr);
 }
 
 // A state of a later version is left alone; so is one the stream cannot deliver whole, rather than taking

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -112,6 +113,26 @@ TEST(PlugParams, SampleRateReachesTheCoefficientsWithTheNextFrequencyUpdate) {
   EXPECT_EQ(plug.C1(), 2.0f - cw * 2.0f);
   EXPECT_NEAR(plug.C2(), 1 - 2 * std::numbers::sqrt2 * std::sqrt(1.0 - cw), 2e-7);
   EXPECT_NE(plug.C1(), c1);
+}
+
+// A rate of 0 or less is no rate: the plug-in keeps the one it had, so the next coefficients and the sound
+// stay finite. The rate is 32 bits wide, so 2^32 arrives as 0.
+TEST(PlugParams, ARateOfZeroOrLessKeepsThePreviousRate) {
+  TPlug reference;
+  reference->HandleMessage(pmSampleRate, 0, 48000);
+  reference.SetRaw(0, 512);
+  const auto input = TestSignal(512);
+  std::vector<float> output(input.size());
+  for (int64_t rate : {int64_t{0}, int64_t{-1}, int64_t{-48000}, int64_t{INT32_MIN}, int64_t{1} << 32}) {
+    TPlug plug;
+    plug->HandleMessage(pmSampleRate, 0, 48000);
+    EXPECT_EQ(plug->HandleMessage(pmSampleRate, 0, rate), 0);
+    plug.SetRaw(0, 512);
+    EXPECT_EQ(plug.C1(), reference.C1()) << rate;
+    EXPECT_EQ(plug.C2(), reference.C2()) << rate;
+    plug->Render(input.data(), output.data(), 512);
+    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](float sample) { return std::isfinite(sample); })) << rate;
+  }
 }
 
 }  // namespace
