@@ -83,6 +83,14 @@ TEST(PlugLifecycle, NamesAndNeutralOperations) {
   TPlug plug;
   EXPECT_EQ(plug->NameText(0), "^b^aFrequency");
   EXPECT_EQ(plug->NameText(1), "^b^aAmount");
+  // Each name goes into the buffer whole, with its terminating zero, and nothing beyond it.
+  for (auto [index, name] : {std::pair<int32_t, std::string>{0, "^b^aFrequency"}, {1, "^b^aAmount"}}) {
+    char buffer[24];
+    std::memset(buffer, 'x', sizeof buffer);
+    plug->GetNameText(0, index, 0, buffer);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), name + '\0' + std::string(sizeof buffer - name.size() - 1, 'x'))
+        << index;
+  }
   for (int32_t index : {-1, 2, 1000}) {
     char buffer[16];
     std::memset(buffer, 'x', sizeof buffer);
