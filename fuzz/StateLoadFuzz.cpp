@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<float> block(2 * 64, 0.5f);
   plug.Render(block.data(), block.data(), 64);
-  for (int32_t index = 0; index < 2; ++index) plug.ParamOperation(index, 0, zorir::pfRead | zorir::pfHint);
+  for (int32_t index = 0; index < plug.Info().ParamCount; ++index)
+    plug.ParamOperation(index, 0, zorir::pfRead | zorir::pfHint);
   return 0;
 }

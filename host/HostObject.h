@@ -43,7 +43,7 @@ class THostObject {
   void* const Unused = nullptr;
   intptr_t AppWindowHandle = 0x1600;
 
-  // Reply to message 46.
+  // Reply to hmMainWindowHandle.
   intptr_t MainWindowHandle = 0x4600;
   // Entries offered for every parameter's menu (message 18, asked entry by entry).
   std::vector<TMenuEntry> MenuEntries;

@@ -96,22 +96,45 @@ static_assert(offsetof(TMenuEntryRecord, Flags) == 8);
 using TCreatePlugInstance = void* (*)(void* host, int64_t tag);
 constexpr const char* CreatePlugInstanceName = "CreatePlugInstance";
 
-// Host messages and parameter flags this host uses by number.
+// The numbers both sides of the boundary agree on, named as the plug-in names them, so that a reader finds
+// the same name on either side.
+
+// Messages a plug-in sends through HostDispatch.
 enum THostMessage : int32_t {
-  hmSampleRate = 4,
-  hmMenuEntry = 18,
-  hmMainWindowHandle = 46,
+  hmMenuEntryChosen = 0,  // index: the parameter, value: the entry the user chose
+  hmInstanceCreating = 13,
+  hmMenuEntry = 18,  // index: the parameter, value: the entry number; the reply points to a TMenuEntryRecord or is 0
+  hmInstanceReady = 29,
+  hmInstanceCreated = 33,   // value 1, once the parameters are initialised
+  hmMainWindowHandle = 46,  // the reply is the host's main window
+  hmIdle = 59,
+  hmInstanceHooked = 71,
 };
 
+// Messages a host sends through HandleMessage.
+enum TPlugMessage : int32_t {
+  pmEditor = 0,          // value: the window to show the editor in, or 0 to hide it
+  pmSampleRate = 4,      // value: the rate in hertz, 32 bits wide
+  pmNavigate = 23,       // index: the navigation command, value: its direction
+  pmEditorPicture = 35,  // value: the address of the picture record the plug-in fills
+};
+
+// Bits of ParamOperation's flags.
 enum TParamFlag : int32_t {
   pfStore = 0x01,
-  pfRead = 0x02,
+  pfRead = 0x02,  // only when pfStore is clear
   pfHint = 0x04,
-  pfControl = 0x10,
-  pfExternalScale = 0x20,
+  pfUpdateControl = 0x10,
+  pfExternalScale = 0x20,  // the value runs from 0 to ExternalScaleMax and is mapped into the control's range
 };
 
-// Values on the external scale run from 0 to this.
 constexpr int32_t ExternalScaleMax = 65536;
+
+// The information record's version and the flag bit the bass boost announces (bit 22).
+constexpr int32_t PlugInterfaceVersion = 1;
+
+enum TPlugInfoFlag : uint32_t {
+  ifBit22 = 0x400000,
+};
 
 }  // namespace zorir

@@ -1,5 +1,7 @@
 #include "host/PlugInstance.h"
 
+#include <cstring>
+
 #include "host/HostError.h"
 #include "platform/core/MessageLoop.h"
 
@@ -22,6 +24,9 @@ const char* ObjectProblem(const TPlugObject& object) {
 }
 
 constexpr size_t NameBufferSize = 256;
+// What the name buffer holds before the call: a byte UTF-8 never uses, so that neither a zero of the buffer's
+// own nor a byte of a name can pass for the other.
+constexpr char NotWritten = '\xFF';
 
 }  // namespace
 
@@ -61,11 +66,14 @@ void TPlugInstance::GetNameText(int32_t section, int32_t index, int64_t value, c
 }
 
 std::string TPlugInstance::NameText(int32_t index) {
-  // Zero-filled, so that a plug-in writing nothing leaves an empty name; the last byte stays a terminator.
-  char buffer[NameBufferSize] = {};
+  char buffer[NameBufferSize];
+  std::memset(buffer, NotWritten, sizeof buffer);
   GetNameText(0, index, 0, buffer);
-  buffer[NameBufferSize - 1] = '\0';
-  return buffer;
+  if (buffer[0] == NotWritten) return {};
+  const auto* end = static_cast<const char*>(std::memchr(buffer, '\0', sizeof buffer));
+  if (!end)
+    throw THostError(FModulePath, "the name of parameter " + std::to_string(index) + " has no terminating zero");
+  return std::string(buffer, static_cast<size_t>(end - buffer));
 }
 
 void RunIdle() { Platform::ProcessMessages(); }

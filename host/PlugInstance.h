@@ -29,7 +29,8 @@ class TPlugInstance {
   int64_t HandleEvent(int32_t id, int32_t value);
   void Reserved2();
   void GetNameText(int32_t section, int32_t index, int64_t value, char* buffer);
-  // The name of a parameter (section 0); empty when the plug-in writes none.
+  // The name of a parameter (section 0); empty when the plug-in writes none. Throws THostError when the
+  // plug-in writes a name without its terminating zero.
   std::string NameText(int32_t index);
 
   const TPlugInfo& Info() const { return *FObject->Info; }

@@ -28,7 +28,6 @@ HRESULT Read(IStream* self, void* buffer, uint32_t count, uint32_t* done) {
   return Owner(self).Read(buffer, count, done);
 }
 HRESULT Write(IStream* self, const void* buffer, uint32_t count, uint32_t* done) {
-  if (done) *done = 0;
   return Guarded(Platform::STG_E_WRITEFAULT, [&] { return Owner(self).Write(buffer, count, done); });
 }
 HRESULT Seek(IStream* self, int64_t move, uint32_t origin, uint64_t* newPosition) {
@@ -53,14 +52,14 @@ constexpr Platform::IStreamOperations MemoryStreamTable{
     CopyTo,         Commit, Revert,  LockRegion, UnlockRegion, Stat, Clone,
 };
 
-void Report(uint32_t* done, size_t count) {
-  if (done) *done = static_cast<uint32_t>(count);
-}
-
 }  // namespace
 
 TMemoryStream::TMemoryStream(std::vector<uint8_t> bytes) : FCom{{&MemoryStreamTable}, this}, FBytes(std::move(bytes)) {
   static_assert(offsetof(TCom, Interface) == 0);
+}
+
+void TMemoryStream::Report(uint32_t* done, size_t count) const {
+  if (done && FFillsCounts) *done = static_cast<uint32_t>(count);
 }
 
 size_t TMemoryStream::ReadableNow(uint32_t count) const {

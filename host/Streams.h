@@ -12,8 +12,8 @@ namespace zorir {
 
 // A stream over bytes in memory, in the shape plug-ins expect for their state. Reads and writes move one
 // position; writes overwrite at it and extend the bytes past the end. It can play a host whose stream
-// moves little per call or breaks down, to see how a plug-in copes. Read and Write return S_OK when they
-// moved the whole count and S_FALSE when they moved less.
+// moves little per call, breaks down or never fills the count it is given, to see how a plug-in copes.
+// Read and Write return S_OK when they moved the whole count and S_FALSE when they moved less.
 class TMemoryStream {
  public:
   explicit TMemoryStream(std::vector<uint8_t> bytes = {});
@@ -34,6 +34,9 @@ class TMemoryStream {
   void SetMaxBytesPerWrite(uint32_t bytes) { FMaxBytesPerWrite = bytes; }
   // Once this many bytes were read in total, every Read fails.
   void FailReadsAfter(size_t bytes) { FReadLimit = bytes; }
+  // Whether Read and Write write the number of bytes they moved to the count they are given (the default);
+  // a stream that does not leaves the count as the caller set it.
+  void SetFillsCounts(bool fills) { FFillsCounts = fills; }
 
   Platform::HRESULT Read(void* buffer, uint32_t count, uint32_t* done);
   Platform::HRESULT Write(const void* buffer, uint32_t count, uint32_t* done);
@@ -55,6 +58,7 @@ class TMemoryStream {
   };
 
   size_t ReadableNow(uint32_t count) const;
+  void Report(uint32_t* done, size_t count) const;
 
   TCom FCom;
   std::vector<uint8_t> FBytes;
@@ -64,6 +68,7 @@ class TMemoryStream {
   uint32_t FMaxBytesPerWrite = 0;
   size_t FReadLimit = std::numeric_limits<size_t>::max();
   uint32_t FReferences = 1;
+  bool FFillsCounts = true;
 };
 
 // Whole files in and out, for state files.

@@ -31,11 +31,11 @@ std::string TPlugSession::SettingsText() {
   return text;
 }
 
-void TPlugSession::AnnounceSampleRate(int32_t sampleRate) { FInstance.HandleMessage(hmSampleRate, 0, sampleRate); }
+void TPlugSession::AnnounceSampleRate(int32_t sampleRate) { FInstance.HandleMessage(pmSampleRate, 0, sampleRate); }
 
 void TPlugSession::ReapplyFrequency() {
   const int32_t raw = FInstance.ParamOperation(FrequencyParam, 0, pfRead);
-  FInstance.ParamOperation(FrequencyParam, raw, pfStore | pfControl);
+  FInstance.ParamOperation(FrequencyParam, raw, pfStore | pfUpdateControl);
 }
 
 void TPlugSession::RenderInBlocks(float* stereo, size_t frames, uint32_t blockFrames) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "hostlibs/dsp/AggCanvas.h"
+#include "src/support/BoundaryGuard.h"
 
 namespace {
 
@@ -13,73 +14,62 @@ struct TAggRendererObject final : TAggRenderer {
   TAggCanvas Canvas;
 };
 
-TAggCanvas* CanvasOf(TAggRenderer* self) { return self ? &static_cast<TAggRendererObject*>(self)->Canvas : nullptr; }
+TAggCanvas* CanvasOf(TAggRenderer* self) noexcept {
+  return self ? &static_cast<TAggRendererObject*>(self)->Canvas : nullptr;
+}
 
 // One table slot per canvas operation: a plain function that finds the canvas and keeps every failure on
 // this side of the table, answering the neutral result.
 template <auto Operation>
-struct TSlot;
-
-template <class Result, class... Arguments, Result (TAggCanvas::*Operation)(Arguments...)>
-struct TSlot<Operation> {
-  static Result Call(TAggRenderer* self, Arguments... arguments) noexcept {
-    try {
-      if (TAggCanvas* canvas = CanvasOf(self)) return (canvas->*Operation)(arguments...);
-    } catch (...) {
-    }
-    return Result();
-  }
-};
+constexpr auto CanvasSlot = GuardedSlot<Operation, &CanvasOf>;
 
 void Release(TAggRenderer* self) noexcept { delete static_cast<TAggRendererObject*>(self); }
 
 constexpr TAggRendererOperations Operations = {
     &Release,
-    &TSlot<&TAggCanvas::Attach>::Call,
-    &TSlot<&TAggCanvas::SetBlendMode>::Call,
-    &TSlot<&TAggCanvas::SetFillColour>::Call,
-    &TSlot<&TAggCanvas::SetLineColour>::Call,
-    &TSlot<&TAggCanvas::NoLine>::Call,
-    &TSlot<&TAggCanvas::NoFill>::Call,
-    &TSlot<&TAggCanvas::SetLineWidth>::Call,
-    &TSlot<&TAggCanvas::SetLineCap>::Call,
-    &TSlot<&TAggCanvas::SetLineJoin>::Call,
-    &TSlot<&TAggCanvas::ResetTransform>::Call,
-    &TSlot<&TAggCanvas::Rotate>::Call,
-    &TSlot<&TAggCanvas::Scale>::Call,
-    &TSlot<&TAggCanvas::Translate>::Call,
-    &TSlot<&TAggCanvas::Line>::Call,
-    &TSlot<&TAggCanvas::Rectangle>::Call,
-    &TSlot<&TAggCanvas::RoundedRect>::Call,
-    &TSlot<&TAggCanvas::Ellipse>::Call,
-    &TSlot<&TAggCanvas::Arc>::Call,
-    &TSlot<&TAggCanvas::ResetPath>::Call,
-    &TSlot<&TAggCanvas::MoveTo>::Call,
-    &TSlot<&TAggCanvas::LineTo>::Call,
-    &TSlot<&TAggCanvas::HLineTo>::Call,
-    &TSlot<&TAggCanvas::ArcTo>::Call,
-    &TSlot<&TAggCanvas::Curve3>::Call,
-    &TSlot<&TAggCanvas::Curve4>::Call,
-    &TSlot<&TAggCanvas::AddEllipse>::Call,
-    &TSlot<&TAggCanvas::ClosePolygon>::Call,
-    &TSlot<&TAggCanvas::DrawPath>::Call,
-    &TSlot<&TAggCanvas::GradientTable>::Call,
-    &TSlot<&TAggCanvas::LinearGradient>::Call,
-    &TSlot<&TAggCanvas::RadialGradient>::Call,
-    &TSlot<&TAggCanvas::RadialGradientEx>::Call,
-    &TSlot<&TAggCanvas::ClipBox>::Call,
-    &TSlot<&TAggCanvas::SetScale>::Call,
-    &TSlot<&TAggCanvas::SetWidthPair>::Call,
+    CanvasSlot<&TAggCanvas::Attach>,
+    CanvasSlot<&TAggCanvas::SetBlendMode>,
+    CanvasSlot<&TAggCanvas::SetFillColour>,
+    CanvasSlot<&TAggCanvas::SetLineColour>,
+    CanvasSlot<&TAggCanvas::NoLine>,
+    CanvasSlot<&TAggCanvas::NoFill>,
+    CanvasSlot<&TAggCanvas::SetLineWidth>,
+    CanvasSlot<&TAggCanvas::SetLineCap>,
+    CanvasSlot<&TAggCanvas::SetLineJoin>,
+    CanvasSlot<&TAggCanvas::ResetTransform>,
+    CanvasSlot<&TAggCanvas::Rotate>,
+    CanvasSlot<&TAggCanvas::Scale>,
+    CanvasSlot<&TAggCanvas::Translate>,
+    CanvasSlot<&TAggCanvas::Line>,
+    CanvasSlot<&TAggCanvas::Rectangle>,
+    CanvasSlot<&TAggCanvas::RoundedRect>,
+    CanvasSlot<&TAggCanvas::Ellipse>,
+    CanvasSlot<&TAggCanvas::Arc>,
+    CanvasSlot<&TAggCanvas::ResetPath>,
+    CanvasSlot<&TAggCanvas::MoveTo>,
+    CanvasSlot<&TAggCanvas::LineTo>,
+    CanvasSlot<&TAggCanvas::HLineTo>,
+    CanvasSlot<&TAggCanvas::ArcTo>,
+    CanvasSlot<&TAggCanvas::Curve3>,
+    CanvasSlot<&TAggCanvas::Curve4>,
+    CanvasSlot<&TAggCanvas::AddEllipse>,
+    CanvasSlot<&TAggCanvas::ClosePolygon>,
+    CanvasSlot<&TAggCanvas::DrawPath>,
+    CanvasSlot<&TAggCanvas::GradientTable>,
+    CanvasSlot<&TAggCanvas::LinearGradient>,
+    CanvasSlot<&TAggCanvas::RadialGradient>,
+    CanvasSlot<&TAggCanvas::RadialGradientEx>,
+    CanvasSlot<&TAggCanvas::ClipBox>,
+    CanvasSlot<&TAggCanvas::SetScale>,
+    CanvasSlot<&TAggCanvas::SetWidthPair>,
 };
 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) TAggRenderer* AggCreateInstance(void* /*dib*/) {
-  try {
+  return GuardBoundary<TAggRenderer*>("AggCreateInstance", nullptr, [] {
     auto object = std::make_unique<TAggRendererObject>();
     object->Operations = &Operations;
     return object.release();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }

@@ -2,11 +2,12 @@
 
 #include "hostlibs/fontcache/FontCache.h"
 
-#include "src/support/AnimTimer.h"
 #include "hostlibs/fontcache/CacheCounters.h"
 #include "hostlibs/fontcache/FontFile.h"
 #include "hostlibs/fontcache/FontInstance.h"
 #include "hostlibs/fontcache/ThreadBank.h"
+#include "src/support/AnimTimer.h"
+#include "src/support/BoundaryGuard.h"
 
 #define FONTCACHE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -16,19 +17,11 @@ FONTCACHE_EXPORT TFontObject* FontCache_AcquireFont(const char* path, const TFon
 
 FONTCACHE_EXPORT void FontCache_CleanUp() {
   ClearAllGlyphs();
-  try {
-    ForgetUnusedFontFiles();
-  } catch (...) {
-  }
+  GuardBoundary("FontCache_CleanUp", [] { ForgetUnusedFontFiles(); });
 }
 
 FONTCACHE_EXPORT void FontCache_GetStats(TFontCacheStats* stats) {
-  if (!stats) return;
-  try {
-    *stats = CurrentStats();
-  } catch (...) {
-    *stats = {};
-  }
+  if (stats) *stats = GuardBoundary("FontCache_GetStats", TFontCacheStats{}, [] { return CurrentStats(); });
 }
 
 FONTCACHE_EXPORT TThreadBank* AcquireSharedThreadBank() { return SharedThreadBank(); }

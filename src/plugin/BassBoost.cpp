@@ -64,14 +64,15 @@ void RenderBassBoost(TBassFilter& filter, float gain, const float* source, float
   double rightPos = start.RightPos, rightVel = start.RightVel;
   for (uint32_t frame = 0; frame < frames; ++frame) {
     // Both inputs are read before either output is stored, so in-place rendering is exact.
-    const double left = source[2 * frame];
-    const double right = source[2 * frame + 1];
+    const size_t at = LeftSampleIndex(frame);
+    const double left = source[at];
+    const double right = source[at + 1];
     leftVel += c1 * (left - leftPos);
     leftPos += leftVel;
     rightVel += c1 * (right - rightPos);
     rightPos += rightVel;
-    dest[2 * frame] = static_cast<float>(left + g * leftPos);
-    dest[2 * frame + 1] = static_cast<float>(right + g * rightPos);
+    dest[at] = static_cast<float>(left + g * leftPos);
+    dest[at + 1] = static_cast<float>(right + g * rightPos);
     leftVel *= c2;
     rightVel *= c2;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 // The bass boost: per channel a two-pole low-pass filter whose output, scaled by a gain, is added to the
@@ -35,6 +36,10 @@ int32_t BassFrequencyHz(float x);
 TBassCoefficients BassCoefficients(int32_t frequencyHz, int32_t sampleRate);
 // The gain for a control position x (0..1 gives 0..5).
 float BassGain(float x);
+
+// Where a frame's left sample lies in an interleaved stereo buffer; its right sample follows it. Counted in
+// size_t: a block of 2^31 frames or more holds samples beyond 32-bit positions.
+constexpr size_t LeftSampleIndex(uint32_t frame) { return 2 * size_t{frame}; }
 
 // Renders frames interleaved stereo frames from source to dest (which may be the same memory).
 void RenderBassBoost(TBassFilter& filter, float gain, const float* source, float* dest, uint32_t frames) noexcept;

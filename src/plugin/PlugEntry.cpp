@@ -2,10 +2,11 @@
 
 #include "src/plugin/PlugLibrary.h"
 #include "src/plugin/TestPlug.h"
+#include "src/support/BoundaryGuard.h"
 
 extern "C" __attribute__((visibility("default"))) TVantorPlug* CreatePlugInstance(TPlugHost* host, int64_t tag) {
   if (!host || !host->Operations) return nullptr;
-  return GuardHostCall<TVantorPlug*>(nullptr, [&] { return TTestPlug::Create(host, tag); });
+  return GuardBoundary<TVantorPlug*>("CreatePlugInstance", nullptr, [&] { return TTestPlug::Create(host, tag); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/SysUtils.h"
+#include "src/support/BoundaryGuard.h"
 #include "src/support/StreamIO.h"
 
 #pragma GCC diagnostic push
@@ -19,45 +20,35 @@ static_assert(offsetof(TTestPlug, Filter) == 212);
 
 namespace {
 
-constexpr uint32_t InfoFlags = 0x400000;
-
 const TPlugInfo PlugInfo = {
-    1, "Vantor Zuri Zorir", "Zuri Zorir", InfoFlags, ParamCount, {},
-};
-
-enum TPlugMessage : int32_t {
-  pmSampleRate = 4,
-  pmInstanceCreated = 33,
+    PlugInterfaceVersion, "Vantor Zuri Zorir", "Zuri Zorir", ifBit22, ParamCount, {},
 };
 
 constexpr int32_t StateVersion = 1;
 constexpr int32_t AmountBars = 19;
 
-TTestPlug* AsTestPlug(TVantorPlug* self) { return static_cast<TTestPlug*>(self); }
+TTestPlug* AsTestPlug(TVantorPlug* self) noexcept { return static_cast<TTestPlug*>(self); }
+
+// A parameter operation that fails answers the value it was given, as one for an unknown index does.
+int32_t ValueUnchanged(int32_t, int32_t value, int32_t) { return value; }
+
+template <auto Member, auto Neutral = nullptr>
+constexpr auto PlugSlot = GuardedSlot<Member, &AsTestPlug, Neutral>;
+
+constexpr TVantorPlugOperations HostOperations = {
+    .DestroyInstance = PlugSlot<&TTestPlug::DestroyInstance>,
+    .HandleMessage = PlugSlot<&TTestPlug::HandleMessage>,
+    .Reserved2 = PlugSlot<&TTestPlug::Reserved2>,
+    .ExchangeState = PlugSlot<&TTestPlug::ExchangeState>,
+    .GetNameText = PlugSlot<&TTestPlug::GetNameText>,
+    .HandleEvent = PlugSlot<&TTestPlug::HandleEvent>,
+    .ParamOperation = PlugSlot<&TTestPlug::ParamOperation, &ValueUnchanged>,
+    .RenderEffect = PlugSlot<&TTestPlug::RenderEffect>,
+    .Undeclared = UndeclaredOperations(),
+};
 
 const TVantorPlugBaseOperations TestPlugOperations = {
-    .Host = {
-        .DestroyInstance = [](TVantorPlug* self) { GuardHostCall([&] { delete AsTestPlug(self); }); },
-        .HandleMessage = [](TVantorPlug* self, int32_t id, int64_t index, int64_t value) -> int64_t {
-          return GuardHostCall<int64_t>(0, [&] { return AsTestPlug(self)->HandleMessage(id, index, value); });
-        },
-        .Reserved2 = [](TVantorPlug*) {},
-        .ExchangeState =
-            [](TVantorPlug* self, Platform::IStream* stream, int32_t save) {
-              GuardHostCall([&] { AsTestPlug(self)->ExchangeState(stream, save != 0); });
-            },
-        .GetNameText =
-            [](TVantorPlug* self, int32_t section, int32_t index, int64_t, char* buffer) {
-              GuardHostCall([&] { AsTestPlug(self)->GetNameText(section, index, buffer); });
-            },
-        .HandleEvent = [](TVantorPlug*, int32_t, int32_t) -> int64_t { return 0; },
-        .ParamOperation = [](TVantorPlug* self, int32_t index, int32_t value, int32_t flags) -> int32_t {
-          return GuardHostCall(value, [&] { return AsTestPlug(self)->ParamOperation(index, value, flags); });
-        },
-        .RenderEffect = [](TVantorPlug* self, const float* source, float* dest,
-                           uint32_t frames) { AsTestPlug(self)->RenderEffect(source, dest, frames); },
-        .Undeclared = UndeclaredOperations(),
-    },
+    .Host = HostOperations,
     .SendHint = &TVantorPlugBase::SendHintToHost,
     .LongNamePath = &TVantorPlugBase::LongNameWithSeparator,
     .EditorIdle = &TVantorPlugBase::IgnoreEditorIdle,
@@ -76,17 +67,21 @@ TTestPlug::TTestPlug(TPlugHost* host, int64_t tag)
   for (int32_t index = 0; index < ParamCount; ++index) ParamValues[index] = Selectors[index].Value;
   ApplyParamValues();
   Filter.State = {};
-  HostDispatch(pmInstanceCreated, 0, 1);
+  HostDispatch(hmInstanceCreated, 0, 1);
 }
+
+// The host's table is the only owner of an instance: it ends the instance through this slot.
+void TTestPlug::DestroyInstance() { delete this; }
 
 int64_t TTestPlug::HandleMessage(int32_t id, int64_t index, int64_t value) {
   if (const int64_t result = HandleBaseMessage(id, index, value)) return result;
-  // The coefficients keep the old rate until the next frequency update.
+  // The coefficients keep the old rate until the next frequency update; a rate of 0 or less is ignored
+  // (the holder keeps its rate).
   if (id == pmSampleRate) SampleRateHolder->SetSampleRate(static_cast<int32_t>(value));
   return 0;
 }
 
-void TTestPlug::GetNameText(int32_t section, int32_t index, char* buffer) const {
+void TTestPlug::GetNameText(int32_t section, int32_t index, int64_t, char* buffer) const {
   if (section != 0 || index < 0 || index >= ParamCount || !buffer) return;
   const std::string name = UTF8Encode(GetLongHint(Selectors[index].Hint));
   std::memcpy(buffer, name.c_str(), name.size() + 1);
@@ -97,7 +92,7 @@ int32_t TTestPlug::ParamOperation(int32_t index, int32_t value, int32_t flags) {
   TParamSelector& selector = Selectors[index];
   if (flags & pfExternalScale) {
     const double span = static_cast<double>(selector.Max) - selector.Min;
-    value = static_cast<int32_t>(std::nearbyint(value / 65536.0 * span)) + selector.Min;
+    value = static_cast<int32_t>(std::nearbyint(value / static_cast<double>(ExternalScaleMax) * span)) + selector.Min;
   }
   if (flags & pfStore) {
     ParamValues[index] = value;
@@ -143,7 +138,7 @@ void TTestPlug::RenderEffect(const float* source, float* dest, uint32_t frames) 
   RenderBassBoost(Filter, Gain.load(std::memory_order_relaxed), source, dest, frames);
 }
 
-void TTestPlug::ExchangeState(Platform::IStream* stream, bool save) {
+void TTestPlug::ExchangeState(Platform::IStream* stream, int32_t save) {
   if (!stream || !stream->Operations) return;
   if (save)
     SaveState(stream);
@@ -151,9 +146,11 @@ void TTestPlug::ExchangeState(Platform::IStream* stream, bool save) {
     LoadState(stream);
 }
 
+// As the stream contract has it: both pieces go out with no count asked for, whatever the stream answers.
 void TTestPlug::SaveState(Platform::IStream* stream) const {
   const int32_t version = StateVersion;
-  if (WriteStreamFully(stream, &version, sizeof version)) WriteStreamFully(stream, ParamValues, sizeof ParamValues);
+  stream->Operations->Write(stream, &version, sizeof version, nullptr);
+  stream->Operations->Write(stream, ParamValues, sizeof ParamValues, nullptr);
 }
 
 // A state of a later version is left alone; so is one the stream cannot deliver whole, rather than taking

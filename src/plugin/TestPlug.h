@@ -7,15 +7,7 @@
 #include "src/plugin/BassBoost.h"
 #include "src/plugin/ParamSelectors.h"
 #include "src/plugin/VP_PlugBase.h"
-
-// Flags of ParamOperation.
-enum TParamFlag : int32_t {
-  pfStore = 0x01,
-  pfRead = 0x02,
-  pfHint = 0x04,
-  pfUpdateControl = 0x10,
-  pfExternalScale = 0x20,
-};
+#include "src/plugin/VP_PlugProtocol.h"
 
 // The bass boost plug-in: two parameters, Frequency and Amount, and the filter they drive.
 class TTestPlug final : public TVantorPlugBase {
@@ -29,9 +21,13 @@ class TTestPlug final : public TVantorPlugBase {
   TBassFilter Filter;
   TParamSelectors Selectors;
 
+  // The operations of the host's table, in slot order, with its arguments.
+  void DestroyInstance();
   int64_t HandleMessage(int32_t id, int64_t index, int64_t value);
-  void ExchangeState(Platform::IStream* stream, bool save);
-  void GetNameText(int32_t section, int32_t index, char* buffer) const;
+  void Reserved2() {}
+  void ExchangeState(Platform::IStream* stream, int32_t save);
+  void GetNameText(int32_t section, int32_t index, int64_t value, char* buffer) const;
+  int64_t HandleEvent(int32_t, int32_t) const { return 0; }
   int32_t ParamOperation(int32_t index, int32_t value, int32_t flags);
   void RenderEffect(const float* source, float* dest, uint32_t frames) noexcept;
 

@@ -6,6 +6,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/UnitLifetime.h"
+#include "src/plugin/VP_PlugProtocol.h"
 
 // The fields must continue the host's record at the offsets hosts and tools read.
 #pragma GCC diagnostic push
@@ -24,15 +25,6 @@ TUnitLifetime UnitLifetime;
 // Owned by the unit from start-up to finalisation; a plain pointer, so no static destructor races the
 // finalisation at unload.
 TPlugHelper* Helper = nullptr;
-
-// Messages a plug-in sends its host while it is constructed.
-enum THostMessage : int32_t {
-  hmInstanceCreating = 13,
-  hmMainWindowHandle = 46,
-  hmInstanceHooked = 71,
-  hmInstanceReady = 29,
-  hmIdle = 59,
-};
 
 void Remove(std::vector<TVantorPlugBase*>& list, TVantorPlugBase* instance) {
   list.erase(std::remove(list.begin(), list.end(), instance), list.end());

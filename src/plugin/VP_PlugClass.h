@@ -86,22 +86,3 @@ static_assert(sizeof(TVantorPlug) == 168);
 static_assert(offsetof(TVantorPlug, HostTag) == 8);
 static_assert(offsetof(TVantorPlug, Info) == 16);
 static_assert(offsetof(TVantorPlug, EditorHandle) == 24);
-
-// Nothing may throw into the host: each operation runs its body through one of these and answers the
-// neutral result when the body fails.
-template <class Body>
-void GuardHostCall(Body&& body) noexcept {
-  try {
-    body();
-  } catch (...) {
-  }
-}
-
-template <class Result, class Body>
-Result GuardHostCall(Result neutral, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return neutral;
-  }
-}

@@ -4,33 +4,24 @@
 #include <limits>
 
 #include "platform/core/Platform.h"
+#include "src/support/BoundaryGuard.h"
 
 namespace {
 
-TSharedAnimTimer* Self(TAnimTimer* self) { return static_cast<TSharedAnimTimer*>(self); }
+TSharedAnimTimer* Self(TAnimTimer* self) noexcept { return static_cast<TSharedAnimTimer*>(self); }
 
-void Release(TAnimTimer*) noexcept {}
+template <auto Member, auto Neutral = nullptr>
+constexpr auto TimerSlot = GuardedSlot<Member, &Self, Neutral>;
 
-int32_t AddCallback(TAnimTimer* self, void* object, TAnimCallback callback) noexcept {
-  try {
-    return self && callback && Self(self)->Add(object, callback) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
-}
-
-int32_t RemoveCallback(TAnimTimer* self, void* object, TAnimCallback callback) noexcept {
-  return self && Self(self)->Remove(object, callback) ? 1 : 0;
-}
-
-int32_t RemoveObject(TAnimTimer* self, void* object) noexcept { return self ? Self(self)->RemoveObject(object) : 0; }
-
-int32_t ElapsedFrames(TAnimTimer* self) noexcept { return self ? Self(self)->ElapsedFrames() : 1; }
-
-int32_t ElapsedMilliseconds(TAnimTimer* self) noexcept { return self ? Self(self)->ElapsedMilliseconds() : 0; }
-
-constexpr TAnimTimerOperations AnimTimerTable = {&Release,      &AddCallback,   &RemoveCallback,
-                                                 &RemoveObject, &ElapsedFrames, &ElapsedMilliseconds};
+constexpr TAnimTimerOperations AnimTimerTable = {
+    .Release = TimerSlot<&TSharedAnimTimer::Release>,
+    .AddCallback = TimerSlot<&TSharedAnimTimer::AddCallback>,
+    .RemoveCallback = TimerSlot<&TSharedAnimTimer::RemoveCallback>,
+    .RemoveObject = TimerSlot<&TSharedAnimTimer::RemoveObject>,
+    // Before the first tick, and for a missing timer, one frame has passed.
+    .ElapsedFrames = TimerSlot<&TSharedAnimTimer::ElapsedFrames, 1>,
+    .ElapsedMilliseconds = TimerSlot<&TSharedAnimTimer::ElapsedMilliseconds>,
+};
 
 int32_t Limited(uint64_t value) {
   return static_cast<int32_t>(std::min<uint64_t>(value, std::numeric_limits<int32_t>::max()));
@@ -48,16 +39,17 @@ TSharedAnimTimer::TSharedAnimTimer() { Operations = &AnimTimerTable; }
 // The library is going away: the platform must not call into it any more.
 TSharedAnimTimer::~TSharedAnimTimer() { Platform::RemoveFrameCallback(&OnFrame, this); }
 
-bool TSharedAnimTimer::Add(void* object, TAnimCallback callback) {
+int32_t TSharedAnimTimer::AddCallback(void* object, TAnimCallback callback) {
+  if (!callback) return 0;
   const bool present = std::any_of(FEntries.begin(), FEntries.end(), [&](const TEntry& entry) {
     return entry.Live && entry.Object == object && entry.Callback == callback;
   });
   if (!present) FEntries.push_back({object, callback, true});
   Listen();
-  return !present;
+  return present ? 0 : 1;
 }
 
-bool TSharedAnimTimer::Remove(void* object, TAnimCallback callback) {
+int32_t TSharedAnimTimer::RemoveCallback(void* object, TAnimCallback callback) {
   bool present = false;
   for (TEntry& entry : FEntries) {
     if (entry.Live && entry.Object == object && entry.Callback == callback) {
@@ -66,7 +58,7 @@ bool TSharedAnimTimer::Remove(void* object, TAnimCallback callback) {
     }
   }
   DropRemoved();
-  return present;
+  return present ? 1 : 0;
 }
 
 int32_t TSharedAnimTimer::RemoveObject(void* object) {
@@ -108,12 +100,8 @@ void TSharedAnimTimer::Tick(const Platform::TFrameTick& tick) {
   const size_t count = FEntries.size();
   for (size_t i = 0; i < count; ++i) {
     const TEntry entry = FEntries[i];
-    if (!entry.Live) continue;
-    try {
-      entry.Callback(entry.Object, this);
-    } catch (...) {
-      // A callback's failure is its own; the others still get their frame.
-    }
+    // A callback's failure is its own; the others still get their frame.
+    if (entry.Live) GuardBoundary("animation timer callback", [&] { entry.Callback(entry.Object, this); });
   }
   FTicking = false;
   DropRemoved();

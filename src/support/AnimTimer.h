@@ -17,8 +17,11 @@ class TSharedAnimTimer final : public TAnimTimer {
   TSharedAnimTimer(const TSharedAnimTimer&) = delete;
   TSharedAnimTimer& operator=(const TSharedAnimTimer&) = delete;
 
-  bool Add(void* object, TAnimCallback callback);
-  bool Remove(void* object, TAnimCallback callback);
+  // The operations of the table, with its results: 1 when added (0 when already there or without a function),
+  // 1 when removed, the number of callbacks removed.
+  void Release() {}
+  int32_t AddCallback(void* object, TAnimCallback callback);
+  int32_t RemoveCallback(void* object, TAnimCallback callback);
   int32_t RemoveObject(void* object);
   int32_t ElapsedFrames() const { return FElapsedFrames; }
   int32_t ElapsedMilliseconds() const { return FElapsedMilliseconds; }

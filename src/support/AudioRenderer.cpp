@@ -1,3 +1,5 @@
 #include "src/support/AudioRenderer.h"
 
-void TAudioRenderer::SetSampleRate(int32_t sampleRate) { FSampleRate = sampleRate; }
+void TAudioRenderer::SetSampleRate(int32_t sampleRate) {
+  if (sampleRate > 0) FSampleRate.store(sampleRate, std::memory_order_relaxed);
+}

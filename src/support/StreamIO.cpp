@@ -2,11 +2,17 @@
 
 namespace {
 
+// What the count holds when the stream leaves it alone; no transfer is that long.
+constexpr uint32_t CountNotFilled = UINT32_MAX;
+
 template <class Transfer, class Byte>
 bool TransferFully(Transfer transfer, Byte* buffer, uint32_t count) {
   while (count > 0) {
-    uint32_t done = 0;
-    if (Platform::Failed(transfer(buffer, count, &done)) || done == 0) return false;
+    uint32_t done = CountNotFilled;
+    const Platform::HRESULT result = transfer(buffer, count, &done);
+    if (Platform::Failed(result)) return false;
+    if (done == CountNotFilled) done = result == Platform::S_OK ? count : 0;
+    if (done == 0) return false;
     if (done > count) done = count;  // a stream that claims more than asked moved no more than that
     buffer += done;
     count -= done;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,19 @@ TEST_F(AnimTimer, AnObjectRemovedDuringATickIsNotCalledAgain) {
   Add(A, &TProbe::OtherTick);
   Advance(17);
   EXPECT_EQ(Names(), (TNames{"B"}));
+}
+
+// A failure is the callback's own: the timer reports it and goes on with the next one; the failing callback
+// stays registered and gets the next frame as well.
+TEST_F(AnimTimer, ACallbackThatThrowsIsReportedAndTheNextStillGetsItsFrame) {
+  A.OnTick = [] { throw std::runtime_error("A cannot animate"); };
+  Add(A);
+  Add(B);
+  Advance(17);
+  EXPECT_EQ(Names(), (TNames{"A", "B"}));
+  EXPECT_EQ(Backend->DebugOutput(), std::vector<std::u16string>{u"animation timer callback failed: A cannot animate"});
+  Advance(17);
+  EXPECT_EQ(Names(), (TNames{"A", "B", "A", "B"}));
 }
 
 TEST_F(AnimTimer, WithEveryCallbackGoneNothingRuns) {

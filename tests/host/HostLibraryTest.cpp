@@ -9,10 +9,10 @@
 #include <numbers>
 
 #include "PlugFixture.h"
-#include "tests/common/TempFolder.h"
 #include "host/AtomicFile.h"
 #include "host/DemoSignal.h"
 #include "host/HostError.h"
+#include "tests/common/TempFolder.h"
 
 namespace plugtest {
 namespace {
@@ -300,8 +300,11 @@ TEST(HostObject, RepliesToTheMessagesItKnowsAndRecordsAll) {
     int32_t Id;
     int64_t Index, Value, Reply;
   };
-  const std::vector<TCase> cases{{13, 0, 0, 0}, {46, 0, 0, 0x1234}, {71, 0, 0, 0}, {29, 0, 0, 0},         {33, 0, 1, 0},
-                                 {59, 0, 0, 0}, {0, 1, 2, 0},       {18, 0, 0, 0}, {-5, -1, INT64_MIN, 0}};
+  const std::vector<TCase> cases{{hmInstanceCreating, 0, 0, 0}, {hmMainWindowHandle, 0, 0, 0x1234},
+                                 {hmInstanceHooked, 0, 0, 0},   {hmInstanceReady, 0, 0, 0},
+                                 {hmInstanceCreated, 0, 1, 0},  {hmIdle, 0, 0, 0},
+                                 {hmMenuEntryChosen, 1, 2, 0},  {hmMenuEntry, 0, 0, 0},
+                                 {-5, -1, INT64_MIN, 0}};
   for (const TCase& c : cases) EXPECT_EQ(Dispatch(host, 77, c.Id, c.Index, c.Value), c.Reply) << c.Id;
   ASSERT_EQ(host.Messages.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -317,12 +320,13 @@ TEST(HostObject, OffersMenuEntriesUntilTheyRunOut) {
   host.MenuEntries = {{"Learn", 0}, {"Forget", 3}};
   for (int64_t parameter : {0, 1}) {
     for (int64_t entry : {0, 1}) {
-      const auto* record = reinterpret_cast<const zorir::TMenuEntryRecord*>(Dispatch(host, 1, 18, parameter, entry));
+      const auto* record =
+          reinterpret_cast<const zorir::TMenuEntryRecord*>(Dispatch(host, 1, hmMenuEntry, parameter, entry));
       ASSERT_NE(record, nullptr);
       EXPECT_STREQ(record->Caption, host.MenuEntries[entry].Caption.c_str());
       EXPECT_EQ(record->Flags, host.MenuEntries[entry].Flags);
     }
-    for (int64_t pastTheEnd : {2, 1000, -1}) EXPECT_EQ(Dispatch(host, 1, 18, parameter, pastTheEnd), 0);
+    for (int64_t pastTheEnd : {2, 1000, -1}) EXPECT_EQ(Dispatch(host, 1, hmMenuEntry, parameter, pastTheEnd), 0);
   }
 }
 
@@ -338,20 +342,20 @@ TEST(HostObject, RecordsHintsAndChangesUntilCleared) {
   EXPECT_EQ(host.ParamChanges[0].Tag, 7);
   EXPECT_EQ(host.ParamChanges[0].Index, 1);
   EXPECT_EQ(host.ParamChanges[0].Value, -300);
-  Dispatch(host, 1, 13, 0, 0);
+  Dispatch(host, 1, hmInstanceCreating, 0, 0);
   host.Clear();
   EXPECT_TRUE(host.Hints.empty() && host.HintTags.empty() && host.ParamChanges.empty() && host.Messages.empty());
-  EXPECT_EQ(Dispatch(host, 1, 46, 0, 0), 99) << "replies stay configured";
+  EXPECT_EQ(Dispatch(host, 1, hmMainWindowHandle, 0, 0), 99) << "replies stay configured";
 }
 
 // The host's own declaration of the records, read from the real plug-in.
 TEST(PlugInstance, ReadsTheRecordsThroughItsOwnDeclaration) {
   TPlug plug(-42);
   const zorir::TPlugInfo& info = plug->Info();
-  EXPECT_EQ(info.Version, 1);
+  EXPECT_EQ(info.Version, PlugInterfaceVersion);
   EXPECT_STREQ(info.LongName, "Vantor Zuri Zorir");
   EXPECT_STREQ(info.ShortName, "Zuri Zorir");
-  EXPECT_EQ(info.Flags, 0x400000u);
+  EXPECT_EQ(info.Flags, uint32_t{ifBit22});
   EXPECT_EQ(info.ParamCount, 2);
   EXPECT_EQ(plug->HostTag(), -42);
   EXPECT_EQ(plug->EditorHandle(), 0);

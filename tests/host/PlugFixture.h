@@ -32,11 +32,24 @@ enum TFieldOffset : size_t {
   ofEnd = 252,
 };
 
-using zorir::pfControl;
+// The boundary's numbers under the names both sides give them.
+using zorir::ExternalScaleMax;
+using zorir::hmIdle;
+using zorir::hmInstanceCreated;
+using zorir::hmInstanceCreating;
+using zorir::hmInstanceHooked;
+using zorir::hmInstanceReady;
+using zorir::hmMainWindowHandle;
+using zorir::hmMenuEntry;
+using zorir::hmMenuEntryChosen;
+using zorir::ifBit22;
 using zorir::pfExternalScale;
 using zorir::pfHint;
 using zorir::pfRead;
 using zorir::pfStore;
+using zorir::pfUpdateControl;
+using zorir::PlugInterfaceVersion;
+using zorir::pmSampleRate;
 
 inline std::string BinPath(const std::string& name) { return std::string(ZORIR_BIN_DIR) + "/" + name; }
 inline std::string PluginPath() { return BinPath("VantorPlug_x64.so"); }
@@ -78,7 +91,7 @@ struct TPlug {
     return std::vector<uint8_t>(Instance->ObjectBytes(), Instance->ObjectBytes() + ofEnd);
   }
   // Sets a raw value the way the state loader does: store and move the control, no notification.
-  void SetRaw(int index, int32_t value) { Instance->ParamOperation(index, value, pfStore | pfControl); }
+  void SetRaw(int index, int32_t value) { Instance->ParamOperation(index, value, pfStore | pfUpdateControl); }
   std::string DisplayText(int index) {
     Instance->ParamOperation(index, 0, pfRead | pfHint);
     return Host.Hints.empty() ? std::string() : Host.Hints.back();

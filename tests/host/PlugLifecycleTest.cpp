@@ -20,7 +20,7 @@ std::vector<int32_t> Ids(const THostObject& host) {
 
 size_t CountIdle(const THostObject& host) {
   size_t count = 0;
-  for (const auto& message : host.Messages) count += message.Id == 59;
+  for (const auto& message : host.Messages) count += message.Id == hmIdle;
   return count;
 }
 
@@ -32,11 +32,12 @@ bool AllZero(const uint8_t* bytes, size_t from, size_t to) {
 
 TEST(PlugLifecycle, ConstructionAnnouncesTheInstanceInOrder) {
   TPlug plug(0x1234);
-  ASSERT_EQ(Ids(plug.Host), (std::vector<int32_t>{13, 46, 71, 29, 33}));
+  ASSERT_EQ(Ids(plug.Host), (std::vector<int32_t>{hmInstanceCreating, hmMainWindowHandle, hmInstanceHooked,
+                                                  hmInstanceReady, hmInstanceCreated}));
   for (const auto& message : plug.Host.Messages) {
     EXPECT_EQ(message.Tag, 0x1234);
     EXPECT_EQ(message.Index, 0);
-    EXPECT_EQ(message.Value, message.Id == 33 ? 1 : 0) << message.Id;
+    EXPECT_EQ(message.Value, message.Id == hmInstanceCreated ? 1 : 0) << message.Id;
   }
   EXPECT_TRUE(plug.Host.ParamChanges.empty());
   EXPECT_TRUE(plug.Host.Hints.empty());
@@ -59,10 +60,10 @@ TEST(PlugLifecycle, RecordsHoldTheirDocumentedContents) {
   std::memcpy(&shortName, info + 12, 8);
   std::memcpy(&flags, info + 20, 4);
   std::memcpy(&count, info + 24, 4);
-  EXPECT_EQ(version, 1);
+  EXPECT_EQ(version, PlugInterfaceVersion);
   EXPECT_STREQ(longName, "Vantor Zuri Zorir");
   EXPECT_STREQ(shortName, "Zuri Zorir");
-  EXPECT_EQ(flags, 0x400000u);
+  EXPECT_EQ(flags, uint32_t{ifBit22});
   EXPECT_EQ(count, 2);
   EXPECT_TRUE(AllZero(info, 28, 160));
 }
@@ -82,6 +83,14 @@ TEST(PlugLifecycle, NamesAndNeutralOperations) {
   TPlug plug;
   EXPECT_EQ(plug->NameText(0), "^b^aFrequency");
   EXPECT_EQ(plug->NameText(1), "^b^aAmount");
+  // Each name goes into the buffer whole, with its terminating zero, and nothing beyond it.
+  for (auto [index, name] : {std::pair<int32_t, std::string>{0, "^b^aFrequency"}, {1, "^b^aAmount"}}) {
+    char buffer[24];
+    std::memset(buffer, 'x', sizeof buffer);
+    plug->GetNameText(0, index, 0, buffer);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), name + '\0' + std::string(sizeof buffer - name.size() - 1, 'x'))
+        << index;
+  }
   for (int32_t index : {-1, 2, 1000}) {
     char buffer[16];
     std::memset(buffer, 'x', sizeof buffer);
@@ -150,7 +159,8 @@ TEST(PlugLifecycle, UnloadingFinishesTheUnits) {
   zorir::RunIdle();  // would call into the unloaded copy if its idle hook were still registered
   zorir::TPlugModule again(copy.string());
   TPlug fresh(12, again);
-  EXPECT_EQ(Ids(fresh.Host), (std::vector<int32_t>{13, 46, 71, 29, 33}));
+  EXPECT_EQ(Ids(fresh.Host), (std::vector<int32_t>{hmInstanceCreating, hmMainWindowHandle, hmInstanceHooked,
+                                                   hmInstanceReady, hmInstanceCreated}));
   std::filesystem::remove(copy);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,11 +10,16 @@ namespace {
 TEST(PlugParams, ExternalScaleMapsIntoTheControlRange) {
   TPlug plug;
   const auto before = plug.Snapshot();
-  for (auto [external, raw] :
-       {std::pair{65536, 1024}, {32768, 512}, {0, 0}, {16, 0}, {32, 0}, {96, 2}, {-65536, -1024}})
+  for (auto [external, raw] : {std::pair{ExternalScaleMax, 1024},
+                               {ExternalScaleMax / 2, 512},
+                               {0, 0},
+                               {16, 0},
+                               {32, 0},
+                               {96, 2},
+                               {-ExternalScaleMax, -1024}})
     EXPECT_EQ(plug->ParamOperation(0, external, pfExternalScale), raw) << external;
   EXPECT_EQ(plug.Snapshot(), before) << "mapping alone stores nothing";
-  EXPECT_EQ(plug->ParamOperation(1, 65536, pfExternalScale | pfStore), 1024);
+  EXPECT_EQ(plug->ParamOperation(1, ExternalScaleMax, pfExternalScale | pfStore), 1024);
   EXPECT_EQ(plug.Raw(1), 1024);
 }
 
@@ -28,7 +34,8 @@ TEST(PlugParams, FlagCombinations) {
   EXPECT_EQ(plug.Snapshot(), before);
 
   for (int32_t index : {2, -1, 1 << 30})
-    for (int32_t flags : {0x00, 0x01, 0x02, 0x04, 0x10, 0x20, 0x37, -1}) {
+    for (int32_t flags : {0, +pfStore, +pfRead, +pfHint, +pfUpdateControl, +pfExternalScale,
+                          pfStore | pfRead | pfHint | pfUpdateControl | pfExternalScale, -1}) {
       EXPECT_EQ(plug->ParamOperation(index, 4321, flags), 4321) << index << " " << flags;
       EXPECT_EQ(plug.Snapshot(), before);
     }
@@ -87,9 +94,9 @@ TEST(PlugParams, DisplayTexts) {
 
 TEST(PlugParams, HintOnlyWhenAsked) {
   TPlug plug;
-  plug->ParamOperation(0, 1024, pfStore | pfControl);
+  plug->ParamOperation(0, 1024, pfStore | pfUpdateControl);
   EXPECT_TRUE(plug.Host.Hints.empty());
-  plug->ParamOperation(0, 512, pfStore | pfControl | pfHint);
+  plug->ParamOperation(0, 512, pfStore | pfUpdateControl | pfHint);
   EXPECT_EQ(plug.Host.Hints, std::vector<std::string>{"60 Hz"});
   EXPECT_TRUE(plug.Host.ParamChanges.empty()) << "the plug-in's own operation never echoes to the host";
 }
@@ -97,7 +104,7 @@ TEST(PlugParams, HintOnlyWhenAsked) {
 TEST(PlugParams, SampleRateReachesTheCoefficientsWithTheNextFrequencyUpdate) {
   TPlug plug;
   const float c1 = plug.C1(), c2 = plug.C2();
-  EXPECT_EQ(plug->HandleMessage(4, 0, 48000), 0);
+  EXPECT_EQ(plug->HandleMessage(pmSampleRate, 0, 48000), 0);
   EXPECT_EQ(plug.C1(), c1);
   EXPECT_EQ(plug.C2(), c2);
   plug->ParamOperation(0, plug->ParamOperation(0, 0, pfRead), pfStore);
@@ -106,6 +113,26 @@ TEST(PlugParams, SampleRateReachesTheCoefficientsWithTheNextFrequencyUpdate) {
   EXPECT_EQ(plug.C1(), 2.0f - cw * 2.0f);
   EXPECT_NEAR(plug.C2(), 1 - 2 * std::numbers::sqrt2 * std::sqrt(1.0 - cw), 2e-7);
   EXPECT_NE(plug.C1(), c1);
+}
+
+// A rate of 0 or less is no rate: the plug-in keeps the one it had, so the next coefficients and the sound
+// stay finite. The rate is 32 bits wide, so 2^32 arrives as 0.
+TEST(PlugParams, ARateOfZeroOrLessKeepsThePreviousRate) {
+  TPlug reference;
+  reference->HandleMessage(pmSampleRate, 0, 48000);
+  reference.SetRaw(0, 512);
+  const auto input = TestSignal(512);
+  std::vector<float> output(input.size());
+  for (int64_t rate : {int64_t{0}, int64_t{-1}, int64_t{-48000}, int64_t{INT32_MIN}, int64_t{1} << 32}) {
+    TPlug plug;
+    plug->HandleMessage(pmSampleRate, 0, 48000);
+    EXPECT_EQ(plug->HandleMessage(pmSampleRate, 0, rate), 0);
+    plug.SetRaw(0, 512);
+    EXPECT_EQ(plug.C1(), reference.C1()) << rate;
+    EXPECT_EQ(plug.C2(), reference.C2()) << rate;
+    plug->Render(input.data(), output.data(), 512);
+    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](float sample) { return std::isfinite(sample); })) << rate;
+  }
 }
 
 }  // namespace

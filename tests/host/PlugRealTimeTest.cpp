@@ -68,5 +68,23 @@ TEST(PlugRealTime, ParametersChangeWhileAnotherThreadRenders) {
   EXPECT_TRUE(finite);
 }
 
+// The host may announce the rate from one thread while another changes the frequency: each coefficient then
+// follows one of the rates, never a torn value (the thread sanitizer checks the rate's own accesses).
+TEST(PlugRealTime, TheRateMayBeAnnouncedFromAnotherThread) {
+  TPlug at44100, at48000;
+  at48000->HandleMessage(pmSampleRate, 0, 48000);
+  at44100.SetRaw(0, 512);
+  at48000.SetRaw(0, 512);
+  TPlug plug;
+  std::atomic<bool> done{false};
+  std::thread announcer([&] {
+    for (uint32_t round = 0; !done.load(); ++round) plug->HandleMessage(pmSampleRate, 0, round % 2 ? 44100 : 48000);
+  });
+  for (int change = 0; change < 2000; ++change) plug->ParamOperation(0, 512, pfStore);
+  done = true;
+  announcer.join();
+  EXPECT_TRUE(plug.C1() == at44100.C1() || plug.C1() == at48000.C1()) << plug.C1();
+}
+
 }  // namespace
 }  // namespace plugtest

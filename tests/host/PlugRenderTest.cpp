@@ -192,7 +192,7 @@ TEST(PlugRender, EverySampleRateAndSettingGivesFiniteOutput) {
   TPlug plug;
   for (int32_t rate :
        {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000, 705600, 768000}) {
-    plug->HandleMessage(4, 0, rate);
+    plug->HandleMessage(pmSampleRate, 0, rate);
     for (int32_t amount : {0, 512, 1024}) {
       plug.SetRaw(1, amount);
       for (int32_t frequency = 0; frequency <= 1024; ++frequency) {
@@ -207,7 +207,7 @@ TEST(PlugRender, EverySampleRateAndSettingGivesFiniteOutput) {
 
 TEST(PlugRender, LowestCornerAtTheHighestRateTakesTheLimitOfTheDamping) {
   TPlug plug;
-  plug->HandleMessage(4, 0, 768000);
+  plug->HandleMessage(pmSampleRate, 0, 768000);
   plug.SetRaw(0, 0);
   EXPECT_EQ(plug.C1(), 0.0f) << "the single cosine rounds to 1";
   EXPECT_EQ(plug.C2(), 1.0f);
@@ -223,14 +223,14 @@ TEST(PlugRender, ParameterChangesBetweenBlocksNeverGiveNaNOrInfinity) {
   for (int round = 0; round < 20000; ++round) {
     switch (random() % 4) {
       case 0:
-        plug->HandleMessage(4, 0, rates[random() % 5]);
+        plug->HandleMessage(pmSampleRate, 0, rates[random() % 5]);
         plug->ParamOperation(0, plug->ParamOperation(0, 0, pfRead), pfStore);
         break;
       case 1:
-        plug->ParamOperation(1, static_cast<int32_t>(random() % 65537), pfExternalScale | pfStore);
+        plug->ParamOperation(1, static_cast<int32_t>(random() % (ExternalScaleMax + 1)), pfExternalScale | pfStore);
         break;
       default:
-        plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), pfStore | pfControl | pfHint);
+        plug->ParamOperation(random() % 2, static_cast<int32_t>(random() % 1025), pfStore | pfUpdateControl | pfHint);
     }
     const uint32_t frames = 1 + random() % 2048;
     plug->Render(input.data(), output.data(), frames);

@@ -78,18 +78,10 @@ TEST(PlugState, LoadingKeepsTheFilterRunning) {
   EXPECT_EQ(plug.FilterState(), running);
 }
 
-TEST(PlugState, StreamsThatMoveAFewBytesAtATimeCarryTheWholeState) {
+TEST(PlugState, StreamsThatDeliverAFewBytesAtATimeCarryTheWholeState) {
   for (uint32_t chunk : {1u, 2u, 3u, 5u, 7u, 11u}) {
-    TPlug source;
-    source.SetRaw(0, 77);
-    source.SetRaw(1, 1000);
-    TMemoryStream saved;
-    saved.SetMaxBytesPerWrite(chunk);
-    source->ExchangeState(saved.Stream(), true);
-    ASSERT_EQ(saved.Bytes(), StateBytes(1, 77, 1000)) << chunk;
-
     TPlug target;
-    TMemoryStream stream(saved.Bytes());
+    TMemoryStream stream(StateBytes(1, 77, 1000));
     stream.SetMaxBytesPerRead(chunk);
     target->ExchangeState(stream.Stream(), false);
     EXPECT_EQ(target.Raw(0), 77) << chunk;
@@ -97,21 +89,45 @@ TEST(PlugState, StreamsThatMoveAFewBytesAtATimeCarryTheWholeState) {
   }
 }
 
+// A host's stream may succeed without filling the count it is given: the state goes out and comes back whole.
+TEST(PlugState, AStreamThatNeverFillsTheCountCarriesTheWholeState) {
+  TPlug source;
+  source.SetRaw(0, 77);
+  source.SetRaw(1, 1000);
+  TMemoryStream saved;
+  saved.SetFillsCounts(false);
+  source->ExchangeState(saved.Stream(), true);
+  EXPECT_EQ(saved.Bytes(), StateBytes(1, 77, 1000));
+
+  TPlug target;
+  TMemoryStream stream(StateBytes(1, 77, 1000));
+  stream.SetFillsCounts(false);
+  target->ExchangeState(stream.Stream(), false);
+  EXPECT_EQ(target.Raw(0), 77);
+  EXPECT_EQ(target.Raw(1), 1000);
+}
+
+// Whether or not the stream fills the count, a read that fails or delivers less than asked loads nothing.
 TEST(PlugState, AShortOrFailingStreamKeepsTheValues) {
   const auto whole = StateBytes(1, 1, 2);
-  for (size_t length = 0; length < whole.size(); ++length) {
-    TPlug plug;
-    const auto before = plug.Snapshot();
-    Load(plug, std::vector<uint8_t>(whole.begin(), whole.begin() + length));
-    EXPECT_EQ(plug.Snapshot(), before) << "cut after " << length << " bytes";
-  }
-  for (size_t failAt = 0; failAt < whole.size(); ++failAt) {
-    TPlug plug;
-    const auto before = plug.Snapshot();
-    TMemoryStream stream(whole);
-    stream.FailReadsAfter(failAt);
-    plug->ExchangeState(stream.Stream(), false);
-    EXPECT_EQ(plug.Snapshot(), before) << "failing after " << failAt << " bytes";
+  for (bool fillsCounts : {true, false}) {
+    for (size_t length = 0; length < whole.size(); ++length) {
+      TPlug plug;
+      const auto before = plug.Snapshot();
+      TMemoryStream stream(std::vector<uint8_t>(whole.begin(), whole.begin() + length));
+      stream.SetFillsCounts(fillsCounts);
+      plug->ExchangeState(stream.Stream(), false);
+      EXPECT_EQ(plug.Snapshot(), before) << "cut after " << length << " bytes, fills counts " << fillsCounts;
+    }
+    for (size_t failAt = 0; failAt < whole.size(); ++failAt) {
+      TPlug plug;
+      const auto before = plug.Snapshot();
+      TMemoryStream stream(whole);
+      stream.FailReadsAfter(failAt);
+      stream.SetFillsCounts(fillsCounts);
+      plug->ExchangeState(stream.Stream(), false);
+      EXPECT_EQ(plug.Snapshot(), before) << "failing after " << failAt << " bytes, fills counts " << fillsCounts;
+    }
   }
 }
 

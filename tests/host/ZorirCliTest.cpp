@@ -13,8 +13,8 @@
 #include <regex>
 
 #include "PlugFixture.h"
-#include "tests/common/TempFolder.h"
 #include "host/DemoSignal.h"
+#include "tests/common/TempFolder.h"
 
 extern char** environ;
 
@@ -344,8 +344,10 @@ TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
   WriteSound(folder.File("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, loud);
   const TRun clipped = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav")});
   ASSERT_EQ(clipped.Status, 0) << clipped.Err;
-  EXPECT_TRUE(std::regex_search(clipped.Err, std::regex("^zorir: warning: .*out\\.wav: [1-9][0-9]* samples beyond "
-                                                        "full scale were clipped\n$")))
+  std::smatch counted;
+  ASSERT_TRUE(std::regex_search(clipped.Err, counted,
+                                std::regex("^zorir: warning: .*out\\.wav: ([1-9][0-9]*) samples beyond "
+                                           "full scale were clipped\n$")))
       << clipped.Err;
   const auto out = ReadSound(folder.File("out.wav")).Samples;
   const float peak = *std::max_element(out.begin(), out.end());
@@ -357,6 +359,22 @@ TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
   EXPECT_EQ(asFloat.Err, "") << "float output keeps the peaks";
   const auto floats = ReadSound(folder.File("float.wav")).Samples;
   EXPECT_GT(*std::max_element(floats.begin(), floats.end()), 1.5f);
+  const auto beyond =
+      std::count_if(floats.begin(), floats.end(), [](float sample) { return std::fabs(sample) > 1.0f; });
+  EXPECT_EQ(std::stoll(counted[1]), beyond) << "the samples of both channels beyond full scale, and no others";
+}
+
+// Full scale itself is not beyond it: the extremes of a 32-bit file read as exactly -1 and +1, and with no
+// amount they reach the integer output as they are, unclipped and uncounted.
+TEST(ZorirCli, SamplesAtFullScaleAreNotCountedAsClipped) {
+  TTempFolder folder;
+  const std::vector<float> extremes{1.0f, -1.0f, -1.0f, 1.0f, 0.5f, -0.5f, 1.0f, 1.0f};
+  WriteSound(folder.File("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 44100, extremes);
+  ASSERT_EQ(ReadSound(folder.File("in.wav")).Samples, extremes);
+  const TRun run = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--raw-amount", "0"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(ReadSound(folder.File("out.wav")).Samples, extremes);
 }
 
 TEST(ZorirCli, InfoShowsTheRecordAndTheParameters) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/MessageLoop.h"
@@ -9,24 +10,29 @@
 #include "platform/vcl/SysUtils.h"
 #include "src/plugin/PlugLibrary.h"
 #include "src/plugin/TestPlug.h"
+#include "tests/platform/PlatformFixture.h"
 
 namespace {
 
 constexpr intptr_t HostMainWindow = 0x4646;
 constexpr intptr_t HostAppWindow = 0x1616;
 
-// A host object in the layout the plug-in reads, keeping the message ids it was sent.
+// A host object in the layout the plug-in reads, keeping the message ids it was sent. Its hint operation can
+// fail the way C++ code behind a host's table can: by throwing into the plug-in.
 struct TFakeHost : TPlugHost {
   std::vector<int32_t> Messages;
+  bool HintThrows = false;
 
   TFakeHost() : TPlugHost{&Table, {}, HostAppWindow} {}
 
   static int64_t Dispatch(TPlugHost* host, int64_t, int32_t id, int64_t, int64_t) {
     static_cast<TFakeHost*>(host)->Messages.push_back(id);
-    return id == 46 ? HostMainWindow : 0;
+    return id == hmMainWindowHandle ? HostMainWindow : 0;
   }
   static void ParamChanged(TPlugHost*, int64_t, int32_t, int32_t) {}
-  static void Hint(TPlugHost*, int64_t, const char*) {}
+  static void Hint(TPlugHost* host, int64_t, const char*) {
+    if (static_cast<TFakeHost*>(host)->HintThrows) throw std::runtime_error("the host cannot show hints");
+  }
   static constexpr TPlugHostOperations Table{&Dispatch, &ParamChanged, &Hint};
 };
 
@@ -74,7 +80,7 @@ TEST_F(PlugBaseTest, StartUpRunsOnceHoweverOftenItIsEntered) {
   PlugLibrary::Finalization();  // still one start-up outstanding: the helper and its hooks stay
   host.Messages.clear();
   Platform::ProcessMessages();
-  EXPECT_EQ(host.Messages, std::vector<int32_t>{59});
+  EXPECT_EQ(host.Messages, std::vector<int32_t>{hmIdle});
   EXPECT_EQ(PlugHelper().Instances.size(), 1u);
 }
 
@@ -111,6 +117,25 @@ TEST_F(PlugBaseTest, LongNamePathEndsWithTheSeparator) {
   TFakeHost host;
   TPlugPtr plug = Create(host);
   EXPECT_EQ(plug->LongNamePath(), u"Vantor Zuri Zorir\\");
+}
+
+// The same, on a running platform whose debug output the test reads.
+class PlugBoundaryTest : public platformtest::TPlatformFixture {
+ protected:
+  void SetUp() override { PlugLibrary::Initialization(); }
+  void TearDown() override { PlugLibrary::Finalization(); }
+};
+
+// Nothing crosses the table back into the host: the operation answers its neutral result (the value it was
+// given) and the failure is written to the debug output under the operation's name.
+TEST_F(PlugBoundaryTest, AFailureInsideAnOperationIsReportedAndAnswersTheNeutralResult) {
+  TFakeHost host;
+  TPlugPtr plug(TTestPlug::Create(&host, 7));
+  host.HintThrows = true;
+  EXPECT_EQ(plug->Operations->ParamOperation(plug.get(), 0, 1024, pfStore | pfHint), 1024);
+  EXPECT_EQ(plug->ParamValues[0], 1024) << "what ran before the failure stays done";
+  EXPECT_EQ(Backend->DebugOutput(),
+            std::vector<std::u16string>{u"TTestPlug::ParamOperation failed: the host cannot show hints"});
 }
 
 }  // namespace
