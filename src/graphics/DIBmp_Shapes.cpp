@@ -168,6 +168,7 @@ void TDIB::LineF(float x1, float y1, float x2, float y2, float radius, uint32_t 
     const auto pull = [&](uint32_t byte) {
       return std::min(length / 2.0f, radius * static_cast<float>(byte) / 255.0f);
     };
+    // The two amounts where LineCaps puts them.
     const float first = pull((caps >> 8) & 0xFF), second = pull((caps >> 24) & 0xFF);
     x1 += first * cosine;
     y1 -= first * sine;

@@ -9,6 +9,7 @@
 
 #include "platform/vcl/FormResources.h"
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/PngFiles.h"
 #include "tests/graphics/DIBFixture.h"
 #include "tests/graphics/FixtureBytes.h"
 #include "tests/graphics/MemoryStream.h"
@@ -253,7 +254,7 @@ TEST(DIBFiles, SavedPngLoadsBackWithItsColoursAndDensity) {
   graphicstest::FillRandom(dib);
   dib.SetDPI(144);
   const std::u16string name = TempName("saved.PNG");
-  dib.SaveToFile(name, 1);
+  dib.SaveToFile(name, PngNoCompression);
   TDIB loaded;
   loaded.LoadFromFile(name);
   EXPECT_EQ(loaded.DPI(), 144);

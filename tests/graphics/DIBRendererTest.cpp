@@ -52,13 +52,13 @@ TEST_F(DIBRendererTest, ClipBoxAndOriginFollowTheBitmap) {
   TDIB dib(20, 20, 32);
   TAggRenderer* agg = dib.Agg();
   ASSERT_NE(agg, nullptr);
-  dib.SetClipRect({2, 3, 6, 7}, 1);
+  dib.SetClipRect({2, 3, 6, 7}, cfSetAggClipBox);
   FillSquare(agg, 20);
   EXPECT_EQ(Painted(dib), (TRect{2, 3, 6, 7})) << "nothing outside the clip";
 
   TDIB moved(20, 20, 32);
   moved.Agg();
-  moved.MoveOrigin(5, 4, 1);
+  moved.MoveOrigin(5, 4, omResetAggTransform);
   moved.ResetClipRect();
   FillSquare(moved.Agg(), 3);
   EXPECT_EQ(Painted(moved), (TRect{5, 4, 8, 7})) << "drawn at the origin";
@@ -100,7 +100,7 @@ TEST_F(DIBRendererTest, DensePixelsScaleTheRenderer) {
 
 TEST_F(DIBRendererTest, TransformHelpersWorkAboutLogicalPoints) {
   TDIB dib(20, 20, 32);
-  dib.MoveOrigin(2, 2, 1);
+  dib.MoveOrigin(2, 2, omResetAggTransform);
   dib.AggScaleAround(1, 1, 2, 2, 0, 0);
   FillSquare(dib.Agg(), 2);  // (0, 0)..(2, 2) scaled about (1, 1): (-1, -1)..(3, 3), stored at (1, 1)..(5, 5)
   EXPECT_EQ(Painted(dib), (TRect{1, 1, 5, 5}));
@@ -134,12 +134,12 @@ TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
     uint32_t Flags;
     int16_t At64, At128, At200;
   };
-  // From 0 to 255 in every channel: 32640 at the end. Shape 1 is t cubed, -0.5 bends the other way, flags 1
-  // folds t into (t - 2)^2 t^2.
+  // From 0 to 255 in every channel: 32640 at the end. Shape 1 is t cubed, -0.5 bends the other way, the
+  // hump folds t into (t - 2)^2 t^2.
   const TCase cases[] = {{0, 0, 8192, 16384, 25600},
                          {1, 0, 516, 4128, 15748},
                          {-0.5f, 0, 13558, 22496, 28956},
-                         {0, 1, 6290, 18456, 29674}};
+                         {0, gtHump, 6290, 18456, 29674}};
   for (const TCase& c : cases) {
     dib.AggSetGradient(0x00000000, 0xFFFFFFFF, c.Shape, c.Flags, 1);
     EXPECT_EQ(table[0].Blue, 0);
@@ -174,8 +174,8 @@ TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
 TEST(DIBRendererWithoutLibrary, AggIsNil) {
   TDIB dib(4, 4, 32);
   EXPECT_EQ(dib.Agg(), nullptr);
-  dib.SetClipRect({0, 0, 2, 2}, 1);
-  dib.MoveOrigin(1, 1, 1);
+  dib.SetClipRect({0, 0, 2, 2}, cfSetAggClipBox);
+  dib.MoveOrigin(1, 1, omResetAggTransform);
   dib.ResetAggTransform();
   dib.AggRing(2, 2, 1, 1);
   dib.AggSetGradient(0, 0, 0, 0, 0);

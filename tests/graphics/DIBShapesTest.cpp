@@ -73,10 +73,10 @@ TEST(DIBShapes, LineFIsACapsuleAroundTheSegment) {
                      {12, 0, 0}});
   TDIB capped(20, 10, 32);
   capped.MoveOrigin(5, 5);
-  capped.LineF(0, 0, 10, 0, 2, White, 0xFF00, 1);  // the first end pulled in by the radius
+  capped.LineF(0, 0, 10, 0, 2, White, LineCaps(255, 0), 1);  // the first end pulled in by the radius
   ExpectPixels(capped, {{1, 0, White}, {0, 0, 0}, {-1, 0, 0}, {11, 0, White}});
   TDIB both(20, 10, 32);
-  both.LineF(2, 5, 4, 5, 10, White, 0xFF00FF00, 1);  // pulled in by half the length each: a disc at (3, 5)
+  both.LineF(2, 5, 4, 5, 10, White, LineCaps(255, 255), 1);  // pulled in by half the length each: a disc at (3, 5)
   ExpectPixels(both, {{3, 5, White}, {12, 5, White}, {14, 5, 0}});
 
   TDIB slanted(20, 20, 32);
@@ -121,7 +121,7 @@ TEST(DIBShapes, RingFThinRingsEvaluateOnlyTheirBands) {
                      {9, 20, Covered(245)},
                      {20, 31, Covered(245)}});
   TDIB faint(40, 40, 32);
-  faint.SetPixelMode(1);
+  faint.SetPixelMode(TPixelMode::Add);
   faint.RingF(20, 20, 10, 12, 0x40404040, 0.5f);
   EXPECT_EQ(faint.GetPixel(30, 20), 0x20202020u) << "through the add mode";
 }
