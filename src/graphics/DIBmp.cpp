@@ -8,6 +8,7 @@
 #include "platform/core/Platform.h"
 #include "platform/vcl/UnitLifetime.h"
 #include "src/graphics/DIBStores.h"
+#include "src/graphics/DecodedImage.h"
 #include "src/graphics/DspRows.h"
 #include "src/support/DspLibrary.h"
 
@@ -47,13 +48,10 @@ uint32_t TDIBPixelFormat::Pack(uint8_t red, uint8_t green, uint8_t blue) const {
 }
 
 uint32_t TDIBPixelFormat::Unpack(uint32_t value) const {
-  const auto widen = [](uint32_t channel, int32_t shiftOut) {
-    const uint32_t v = (channel << shiftOut) & 0xFF;
-    return v | (v >> shiftOut);
-  };
-  const uint32_t red = widen((value & RedMask) >> (GreenBits + BlueBits), RedShiftOut);
-  const uint32_t green = widen((value & GreenMask) >> BlueBits, GreenShiftOut);
-  const uint32_t blue = widen(value & BlueMask, BlueShiftOut);
+  const auto widen = [](uint32_t channel, int32_t bits) { return WidenToByte(channel, static_cast<uint8_t>(bits)); };
+  const uint32_t red = widen((value & RedMask) >> (GreenBits + BlueBits), RedBits);
+  const uint32_t green = widen((value & GreenMask) >> BlueBits, GreenBits);
+  const uint32_t blue = widen(value & BlueMask, BlueBits);
   return (red << 16) | (green << 8) | blue;
 }
 

@@ -55,13 +55,13 @@ struct TDIBPixelFormat {
   int32_t RedBits = 0, GreenBits = 0, BlueBits = 0;
   // A byte goes into its channel by these shifts: red and green to the left, blue to the right.
   int32_t RedShiftIn = 0, GreenShiftIn = 0, BlueShiftIn = 0;
-  // A channel widens back to a byte by these shifts to the left.
+  // A channel's distance below the top of a byte: 8 - its bits.
   int32_t RedShiftOut = 0, GreenShiftOut = 0, BlueShiftOut = 0;
 
   static TDIBPixelFormat Make(int32_t redBits, int32_t greenBits, int32_t blueBits);
   // The top bits of each byte.
   uint32_t Pack(uint8_t red, uint8_t green, uint8_t blue) const;
-  // As a DIB colour 0x00RRGGBB, each channel's high bits repeated into its low ones.
+  // As a DIB colour 0x00RRGGBB, each channel widened to a byte as every reader widens it (WidenToByte).
   uint32_t Unpack(uint32_t value) const;
 
   friend bool operator==(const TDIBPixelFormat&, const TDIBPixelFormat&) = default;

@@ -104,7 +104,7 @@ std::vector<TDepthCase> DepthCases() {
     TFixtureBytes bytes;
     bytes.InfoHeader(2, -1, 16).U16(0x7C00).U16(0x0210);
     // Five bits widen to a byte with their top three repeated below them.
-    add("SixteenBits555", bytes, 16, {0x00FF0000, 0x00009090});
+    add("SixteenBits555", bytes, 16, {0x00FF0000, 0x00008484});
   }
   {
     TFixtureBytes bytes;
