@@ -39,7 +39,8 @@ float CurveAt(int32_t i, int32_t n, float shape, uint32_t flags) {
     const float u = 1.0f - t;
     v = 1.0f - (u + std::fabs(shape) * (u * u * u - u));
   }
-  if (flags & gtHump) v = (v - 2.0f) * (v - 2.0f) * v * v;
+  // The product of two squares, each rounded to single precision on its own.
+  if (flags & gtHump) v = ((v - 2.0f) * (v - 2.0f)) * (v * v);
   return v;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 #include "tests/platform/PlatformFixture.h"
@@ -169,6 +171,43 @@ TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
   EXPECT_EQ(table[199].Green, 64 * 128);
   EXPECT_EQ(table[200].Green, 64 * 128);
   EXPECT_EQ(table[255].Green, 128 * 128);
+}
+
+// Entry i of a straight gradient table folded into the hump, from channel value `from` to `to`: the product of
+// two squares in single precision, (v - 2)^2 * v^2.
+int16_t HumpEntry(int32_t i, int32_t from, int32_t to) {
+  const float v = static_cast<float>(i) * (1.0f / 255.0f);
+  const float hump = ((v - 2.0f) * (v - 2.0f)) * (v * v);
+  const float start = static_cast<float>(from) * 128.0f, delta = static_cast<float>(to) * 128.0f - start;
+  return static_cast<int16_t>(std::nearbyint(start + hump * delta));
+}
+
+// The same in double precision, which the single-precision entries stay within one of.
+double ExactHumpEntry(int32_t i, int32_t from, int32_t to) {
+  const double v = i / 255.0;
+  return from * 128.0 + (v - 2.0) * (v - 2.0) * v * v * (to - from) * 128.0;
+}
+
+TEST_F(DIBRendererTest, TheHumpIsTheProductOfTwoSquares) {
+  TDIB dib(4, 4, 32);
+  TAggRenderer* agg = dib.Agg();
+  ASSERT_NE(agg, nullptr);
+  const TAggGradientEntry* table = agg->Operations->GradientTable(agg, 1);
+  // Blue from 64 to 255, green from 0 to 255, red from 255 to 0, alpha from 200 to 17.
+  dib.AggSetGradient(0xC8FF0040, 0x1100FFFF, 0, gtHump, 1);
+  // Multiplied left to right, (v - 2) * (v - 2) * v * v rounds differently here: 30093.
+  EXPECT_EQ(table[196].Blue, 30092);
+  for (int32_t i = 0; i < 256; ++i) {
+    const struct {
+      int16_t Entry;
+      int32_t From, To;
+    } channels[] = {
+        {table[i].Blue, 64, 255}, {table[i].Green, 0, 255}, {table[i].Red, 255, 0}, {table[i].Alpha, 200, 17}};
+    for (const auto& c : channels) {
+      EXPECT_EQ(c.Entry, HumpEntry(i, c.From, c.To)) << "entry " << i << " from " << c.From << " to " << c.To;
+      EXPECT_NEAR(HumpEntry(i, c.From, c.To), ExactHumpEntry(i, c.From, c.To), 1.0) << "entry " << i;
+    }
+  }
 }
 
 TEST(DIBRendererWithoutLibrary, AggIsNil) {
