@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/ShapeMath.h"
 #include "tests/common/Colours.h"
 #include "tests/graphics/DIBFixture.h"
 
@@ -14,6 +15,19 @@ using testcommon::White;
 
 // White blended onto a zero pixel with this coverage, in the normal mode: (255 * a) >> 8 in every byte.
 uint32_t Covered(int32_t coverage) { return static_cast<uint32_t>((255 * coverage) >> 8) * 0x01010101u; }
+
+// A shape's scratch block hands out what it was made for, and refuses, in every build, a piece that would
+// run past its end.
+TEST(ShapeScratch, APieceBeyondTheBlockIsRefused) {
+  ShapeMath::TScratch scratch(5);
+  float* floats = scratch.Floats(3);
+  int32_t* ints = scratch.Ints(2);
+  EXPECT_EQ(static_cast<void*>(ints), static_cast<void*>(floats + 3)) << "pieces follow one another";
+  EXPECT_THROW(scratch.Floats(1), EInvalidGraphicOperation);
+  ShapeMath::TScratch small(2);
+  EXPECT_THROW(small.Ints(3), EInvalidGraphicOperation);
+  EXPECT_THROW(small.Floats(-1), EInvalidGraphicOperation);
+}
 
 TEST(DIBShapes, CoverageCurvesAreRoundedPowers) {
   struct TCase {
