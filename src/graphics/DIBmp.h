@@ -291,6 +291,9 @@ class TDIB : public TPersistent {
   void CopyBorderedTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, const TRect& border,
                       bool replicate) const;
   void AlphaDrawTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
+  // At constant opacity (alpha limited to 255; nothing for 0 or less) from a 24- or 32-bit bitmap: onto the
+  // same depth d = (s * alpha + d * (255 - alpha)) / 255 per byte; onto any other depth the platform's alpha
+  // blend, covering by the source's own alpha when it is 32-bit, stored at the destination's depth.
   void BlendTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
 
   // Transfers to a device context at its logical point (x, y).
@@ -414,6 +417,9 @@ class TDIB : public TPersistent {
   TRect ShapeBox(float left, float top, float right, float bottom) const;
   void RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
   void RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
+
+  // BlendTo onto a bitmap of another depth, clipped: its part at `at` and the source rectangle.
+  void BlendAcrossDepths(TDIB& dest, TPoint at, const TRect& source, uint8_t alpha) const;
 
   // Row operations of the fills, on a clipped non-empty rectangle.
   void FillClipped(const TRect& rect, uint32_t colour, int32_t alpha);
