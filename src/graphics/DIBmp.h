@@ -356,7 +356,9 @@ class TDIB : public TPersistent {
   void ReadData(std::span<const uint8_t> data);
   // Header, colour table and rows as stored (top-down); nothing for an empty bitmap.
   std::vector<uint8_t> WriteData() const;
-  // The bitmap file form: the file header, then the stream. A stream without a single byte loads nothing.
+  // The bitmap file form: the file header, then the stream. Loading reads what the headers and the rows take,
+  // as LoadFromFile does, and leaves the stream just after them; a stream without a single byte loads
+  // nothing.
   void LoadFromStream(Platform::IStream* stream);
   void SaveToStream(Platform::IStream* stream) const;
   // By extension: ".BMP" and ".DIB" bitmap files, ".PNG" and ".TGA"; anything else is invalid. Saving
