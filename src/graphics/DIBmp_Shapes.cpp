@@ -27,7 +27,7 @@ struct TEdge {
 };
 
 // The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n >> 8
-// and the fraction n and 255.
+// and the fraction n & 255.
 std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
   float scaled[4] = {rect.Left, rect.Top, rect.Right, rect.Bottom};
   DspRows::MultiplyConstant(scaled, 256.0f, 4);
