@@ -12,6 +12,8 @@
 #include "src/graphics/DspRows.h"
 #include "src/support/DspLibrary.h"
 
+using Platform::TRect;
+
 namespace {
 
 // Larger stores are refused rather than attempted: no bitmap of the system comes near this.

@@ -18,10 +18,6 @@
 
 struct TClassInfo;
 
-using TRect = Platform::TRect;
-using TPoint = Platform::TPoint;
-using TSize = Platform::TSize;
-
 // A rectangle with fractional edges, in logical coordinates.
 struct TRectF {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -171,6 +167,11 @@ inline constexpr TCorners TCorners::None{0}, TCorners::TopLeft{1}, TCorners::Top
 // No pixel access checks bounds: callers stay inside the clip rectangle, which lies within the bitmap.
 class TDIB : public TPersistent {
  public:
+  // The platform's geometry, as the bitmap's operations and their callers speak of it.
+  using TRect = Platform::TRect;
+  using TPoint = Platform::TPoint;
+  using TSize = Platform::TSize;
+
   TDIB();
   // A new store of max(1, width) x max(1, height) pixels.
   TDIB(int32_t width, int32_t height, int32_t bitCount = 32, bool memoryOnly = false);

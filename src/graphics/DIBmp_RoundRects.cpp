@@ -3,6 +3,8 @@
 
 #include "src/graphics/DIBmp.h"
 
+using Platform::TRect;
+
 namespace {
 
 // The four corners of a round rectangle: the r x r square each covers and the centre of its arc.

@@ -5,6 +5,8 @@
 #include "src/graphics/DspRows.h"
 #include "src/graphics/ShapeMath.h"
 
+using Platform::TRect;
+
 using namespace ShapeMath;
 
 namespace {

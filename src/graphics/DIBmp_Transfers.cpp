@@ -9,6 +9,9 @@
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/Palettes.h"
 
+using Platform::TPoint;
+using Platform::TRect;
+
 namespace {
 
 // Narrows `source` to `bounds`, moving the destination point along with its top-left corner.

@@ -10,6 +10,8 @@
 #include "src/support/DspLibrary.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 

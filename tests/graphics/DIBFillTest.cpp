@@ -5,6 +5,8 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "tests/graphics/DIBFixture.h"
 #include "tests/platform/PlatformFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TPoint;
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/SettingsFile.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "tests/graphics/DIBFixture.h"
 #include "tests/graphics/QuickFontFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
