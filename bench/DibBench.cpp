@@ -145,7 +145,8 @@ void AngularRingFHighlight(benchmark::State& state) {
   const TGraphicsUnit unit;
   TDIB dib(46, 46, 32);
   for (auto _ : state) {
-    dib.AngularRingF(22.5f, 22.5f, 4.0f, 20.0f, 0xFFFFFFFF, 0.5f, 4, 2 | 8, 0.3f, 0.0f, 0.0f, -0.2f);
+    dib.AngularRingF(22.5f, 22.5f, 4.0f, 20.0f, 0xFFFFFFFF, 0.5f, 4, arSquared | arFadeToCentre, 0.3f, 0.0f, 0.0f,
+                     -0.2f);
     benchmark::DoNotOptimize(dib.Bits());
     benchmark::ClobberMemory();
   }

@@ -5,6 +5,8 @@
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/QuickFont.h"
 
+using Platform::TRect;
+
 // Text through the vector font and the font-cache library beside the program, with the glyphs cached: what
 // an editor repaint costs in text.
 namespace {

@@ -1,10 +1,15 @@
 // Feeds arbitrary bytes to the bitmap stream and bitmap file readers. Whatever loads must save and load
-// back as the same pixels, also after a conversion to the depth the first byte picks.
+// back as the same pixels, also after a conversion to the depth the last byte picks. A file pulled from a
+// source a few bytes at a time, as from a stream, must come out as it does from memory.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "src/graphics/BmpStreams.h"
 #include "src/graphics/Palettes.h"
@@ -26,6 +31,30 @@ void Check(TDecodedImage image, uint8_t depthChoice) {
   ExpectRoundTrip(image);
 }
 
+// The pixels read, or what was raised, or nothing.
+template <class TRead>
+std::pair<std::string, std::vector<uint32_t>> Outcome(TRead read) {
+  try {
+    const std::optional<TDecodedImage> image = read();
+    if (!image) return {"nothing", {}};
+    return {"image", image->Pixels};
+  } catch (const EImageFileError& error) {
+    return {error.what(), {}};
+  }
+}
+
+void ExpectPulledAsInMemory(std::span<const uint8_t> bytes, size_t chunk) {
+  size_t given = 0;
+  TByteReader pulled([&](uint8_t* buffer, size_t count) {
+    const size_t n = std::min({count, chunk, bytes.size() - given});
+    std::memcpy(buffer, bytes.data() + given, n);
+    given += n;
+    return n;
+  });
+  if (Outcome([&] { return ReadBitmapFile(pulled); }) != Outcome([&] { return ReadBitmapFile(bytes); }))
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::optional<TDecodedImage> image = ReadBitmapFile(bytes)) Check(std::move(*image), depthChoice);
   } catch (const EImageFileError&) {
   }
+  ExpectPulledAsInMemory(bytes, 1 + depthChoice % 7);
   return 0;
 }

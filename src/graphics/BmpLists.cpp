@@ -8,6 +8,8 @@
 #include "platform/vcl/TypInfo.h"
 #include "platform/vcl/UnitLifetime.h"
 
+using Platform::TRect;
+
 namespace {
 
 // Image edges round up unless they fall on a whole pixel.

@@ -161,7 +161,8 @@ class TRunLengthExpander {
 
 void ReadRunLengthPixels(TByteReader& in, const TBitmapHeader& header, const TRowUnpacker& colours,
                          TDecodedImage& image) {
-  const std::span<const uint8_t> data = in.Take(header.ImageSize != 0 ? header.ImageSize : in.Remaining());
+  // Without an image size the runs take the rest of the data.
+  const std::span<const uint8_t> data = header.ImageSize != 0 ? in.Take(header.ImageSize) : in.TakeRest();
   const int64_t rows = header.Height < 0 ? -header.Height : header.Height;
   const uint64_t budget = std::max<uint64_t>(data.size(), 1) * RunLengthPixelsPerByte;
   if (static_cast<uint64_t>(header.Width) * static_cast<uint64_t>(rows) > budget) throw EInvalidDIB();
@@ -173,7 +174,8 @@ void ReadUncompressedPixels(TByteReader& in, const TBitmapHeader& header, const 
                             TDecodedImage& image) {
   const uint64_t rows = static_cast<uint64_t>(header.Height < 0 ? -header.Height : header.Height);
   const uint64_t stride = RowStride(header.Width, header.BitCount);
-  if (stride > in.Remaining() / rows) throw EDIBReadError();
+  // Rows beyond what any data could hold are not all there.
+  if (stride > std::numeric_limits<uint64_t>::max() / rows) throw EDIBReadError();
   const std::span<const uint8_t> pixels = in.Take(stride * rows);
   SizeImage(image, header.Width, static_cast<int64_t>(rows), 0);
   for (uint64_t row = 0; row < rows; ++row) {
@@ -182,18 +184,17 @@ void ReadUncompressedPixels(TByteReader& in, const TBitmapHeader& header, const 
   }
 }
 
-// pixelOffset, when the stream comes from a file, is where the file header says the rows start.
-TDecodedImage ReadStream(std::span<const uint8_t> data, std::optional<uint64_t> pixelOffset) {
-  TByteReader in(data);
+// pixelPosition, when the stream comes from a file, is where the file header says the rows start: an
+// offset past the colour table is followed (past the end of the data it leaves the rows unread), one that
+// points into the headers is not.
+TDecodedImage ReadStream(TByteReader& in, std::optional<uint64_t> pixelPosition) {
   const TBitmapHeader header = ReadHeader(in);
   CheckHeader(header);
   TDecodedImage image;
   image.BitCount = header.BitCount;
   image.Format = ReadChannelFormat(in, header);
   std::vector<uint32_t> palette = ReadColourTable(in, header);
-  if (pixelOffset && *pixelOffset > in.Position() && *pixelOffset <= data.size()) {
-    in.SeekTo(static_cast<size_t>(*pixelOffset));
-  }
+  if (pixelPosition && *pixelPosition > in.Position()) in.SeekTo(*pixelPosition);
   const TRowUnpacker colours(header.BitCount, image.Format, palette);
   if (IsIndexedDepth(header.BitCount)) image.Palette = std::move(palette);
   if (header.Width == 0 || header.Height == 0) return image;
@@ -261,7 +262,10 @@ void AppendStream(const TDecodedImage& image, const TStreamLayout& layout, std::
 
 }  // namespace
 
-TDecodedImage ReadBitmapStream(std::span<const uint8_t> data) { return ReadStream(data, std::nullopt); }
+TDecodedImage ReadBitmapStream(std::span<const uint8_t> data) {
+  TByteReader in(data);
+  return ReadStream(in, std::nullopt);
+}
 
 std::vector<uint8_t> WriteBitmapStream(const TDecodedImage& image) {
   std::vector<uint8_t> out;
@@ -269,16 +273,19 @@ std::vector<uint8_t> WriteBitmapStream(const TDecodedImage& image) {
   return out;
 }
 
-std::optional<TDecodedImage> ReadBitmapFile(std::span<const uint8_t> data) {
-  if (data.empty()) return std::nullopt;
-  TByteReader in(data);
+std::optional<TDecodedImage> ReadBitmapFile(TByteReader& in) {
+  if (in.AtEnd()) return std::nullopt;
+  const size_t start = in.Position();
   if (in.U16() != FileType) throw EInvalidDIB();
-  in.U32();  // file size
+  in.U32();  // the file's size, which writers get wrong often enough not to be relied on
   in.U32();  // reserved
   const uint32_t pixelOffset = in.U32();
-  return ReadStream(data.subspan(FileHeaderSize), pixelOffset > FileHeaderSize
-                                                       ? std::optional<uint64_t>(pixelOffset - FileHeaderSize)
-                                                       : std::nullopt);
+  return ReadStream(in, start + uint64_t{pixelOffset});
+}
+
+std::optional<TDecodedImage> ReadBitmapFile(std::span<const uint8_t> data) {
+  TByteReader in(data);
+  return ReadBitmapFile(in);
 }
 
 std::vector<uint8_t> WriteBitmapFile(const TDecodedImage& image) {

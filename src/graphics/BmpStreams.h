@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "src/graphics/DecodedImage.h"
+#include "src/graphics/ImageBytes.h"
 
 // Bitmap streams: a 12- or 40-byte bitmap header, its channel masks and colour table, then the pixel rows.
 // The same bytes are a bitmap's binary property in form resources and the device-independent bitmap format
@@ -27,8 +28,12 @@ TDecodedImage ReadBitmapStream(std::span<const uint8_t> data);
 // An empty image writes nothing. What is written reads back as the same pixels.
 std::vector<uint8_t> WriteBitmapStream(const TDecodedImage& image);
 
-// Reads a bitmap file; data without a single byte yields nothing. Raises EInvalidDIB when the file does not
+// Reads a bitmap file from the reader's position, taking the bytes its headers and data say it has: the
+// stream after the file header, its rows from the offset the file header gives when that lies beyond the
+// colour table (an offset past the end of the data leaves the rows missing). The file header's size field
+// plays no part. A reader without a single byte yields nothing. Raises EInvalidDIB when the file does not
 // start with "BM", otherwise as ReadBitmapStream.
+std::optional<TDecodedImage> ReadBitmapFile(TByteReader& in);
 std::optional<TDecodedImage> ReadBitmapFile(std::span<const uint8_t> data);
 
 // The file header followed by WriteBitmapStream; an empty image writes nothing.

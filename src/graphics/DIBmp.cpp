@@ -7,9 +7,12 @@
 
 #include "platform/core/Platform.h"
 #include "platform/vcl/UnitLifetime.h"
-#include "src/graphics/DspRows.h"
 #include "src/graphics/DIBStores.h"
+#include "src/graphics/DecodedImage.h"
+#include "src/graphics/DspRows.h"
 #include "src/support/DspLibrary.h"
+
+using Platform::TRect;
 
 namespace {
 
@@ -47,13 +50,10 @@ uint32_t TDIBPixelFormat::Pack(uint8_t red, uint8_t green, uint8_t blue) const {
 }
 
 uint32_t TDIBPixelFormat::Unpack(uint32_t value) const {
-  const auto widen = [](uint32_t channel, int32_t shiftOut) {
-    const uint32_t v = (channel << shiftOut) & 0xFF;
-    return v | (v >> shiftOut);
-  };
-  const uint32_t red = widen((value & RedMask) >> (GreenBits + BlueBits), RedShiftOut);
-  const uint32_t green = widen((value & GreenMask) >> BlueBits, GreenShiftOut);
-  const uint32_t blue = widen(value & BlueMask, BlueShiftOut);
+  const auto widen = [](uint32_t channel, int32_t bits) { return WidenToByte(channel, static_cast<uint8_t>(bits)); };
+  const uint32_t red = widen((value & RedMask) >> (GreenBits + BlueBits), RedBits);
+  const uint32_t green = widen((value & GreenMask) >> BlueBits, GreenBits);
+  const uint32_t blue = widen(value & BlueMask, BlueBits);
   return (red << 16) | (green << 8) | blue;
 }
 
@@ -227,7 +227,7 @@ void TDIB::SetPixelClipped(int32_t x, int32_t y, uint32_t colour) {
   if (Platform::PtInRect(FClipRect, {x, y})) SetPixel(x, y, colour);
 }
 
-void TDIB::SetPixelMode(uint8_t mode) {
+void TDIB::SetPixelMode(TPixelMode mode) {
   FPixelMode = mode;
   SelectPixelRoutines();
 }
@@ -239,12 +239,12 @@ void TDIB::MoveOrigin(int32_t dx, int32_t dy, uint32_t flags) {
   FOriginY += dy;
   UpdateOriginPointer();
   FClipRect = Platform::OffsetRect(FClipRect, -dx, -dy);
-  if (flags & 1) ResetAggTransform();
+  if (flags & omResetAggTransform) ResetAggTransform();
 }
 
 void TDIB::SetClipRect(const TRect& rect, uint32_t flags) {
   FClipRect = rect;
-  if (flags & 1) UpdateAggClipBox();
+  if (flags & cfSetAggClipBox) UpdateAggClipBox();
 }
 
 bool TDIB::IntersectClipRect(const TRect& rect, uint32_t flags) {
@@ -346,8 +346,8 @@ TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly) {
   }
   // A previous user may have left its origin and mode behind.
   dib->MoveOrigin(-dib->OriginX(), -dib->OriginY());
-  dib->SetPixelMode(0);
-  dib->SetClipRect({0, 0, width, height}, 1);
+  dib->SetPixelMode(TPixelMode::Normal);
+  dib->SetClipRect({0, 0, width, height}, cfSetAggClipBox);
   return dib;
 }
 

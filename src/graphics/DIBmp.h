@@ -18,10 +18,6 @@
 
 struct TClassInfo;
 
-using TRect = Platform::TRect;
-using TPoint = Platform::TPoint;
-using TSize = Platform::TSize;
-
 // A rectangle with fractional edges, in logical coordinates.
 struct TRectF {
   float Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -55,13 +51,13 @@ struct TDIBPixelFormat {
   int32_t RedBits = 0, GreenBits = 0, BlueBits = 0;
   // A byte goes into its channel by these shifts: red and green to the left, blue to the right.
   int32_t RedShiftIn = 0, GreenShiftIn = 0, BlueShiftIn = 0;
-  // A channel widens back to a byte by these shifts to the left.
+  // A channel's distance below the top of a byte: 8 - its bits.
   int32_t RedShiftOut = 0, GreenShiftOut = 0, BlueShiftOut = 0;
 
   static TDIBPixelFormat Make(int32_t redBits, int32_t greenBits, int32_t blueBits);
   // The top bits of each byte.
   uint32_t Pack(uint8_t red, uint8_t green, uint8_t blue) const;
-  // As a DIB colour 0x00RRGGBB, each channel's high bits repeated into its low ones.
+  // As a DIB colour 0x00RRGGBB, each channel widened to a byte as every reader widens it (WidenToByte).
   uint32_t Unpack(uint32_t value) const;
 
   friend bool operator==(const TDIBPixelFormat&, const TDIBPixelFormat&) = default;
@@ -105,6 +101,65 @@ class TDIBSharedImage {
 class TQuickFont;
 struct TRectD;
 
+// How SetPixel and BlendPixel combine a colour c with a pixel p, byte by byte (coverage a of 256); every fill
+// and shape writes through them, so the mode applies to all drawing. Kept across changes of store.
+enum class TPixelMode : uint8_t {
+  Normal = 0,    // p = c; blended p + ((c - p) * a) >> 8, clamped
+  Add = 1,       // p = min(255, p + c); blended p + ((c * a) >> 8), at most 255
+  Subtract = 2,  // p = max(0, p - c); blended p - ((c * a) >> 8), at least 0
+};
+
+// Flags of MoveOrigin: the renderer's transform becomes the translation by the new origin.
+constexpr uint32_t omResetAggTransform = 1;
+// Flags of SetClipRect and IntersectClipRect: the renderer's clip box follows the clip rectangle.
+constexpr uint32_t cfSetAggClipBox = 1;
+
+// Flags of FillGradient.
+constexpr uint32_t fgBeyondEnds = 1;        // the colours lie one row beyond each end of the rectangle
+constexpr uint32_t fgEaseIn = 2;            // t squared
+constexpr uint32_t fgKeepDitherOrigin = 4;  // the dither keeps its origin instead of starting at the rectangle
+
+// Kinds of FillPattern: four-pixel stripes through colours 1, 2, 3, 2, or a checkerboard of colours 1 and 2.
+constexpr int32_t pkChecker = 0;
+constexpr int32_t pkDiagonalDown = 1;
+constexpr int32_t pkDiagonalUp = 2;
+constexpr int32_t pkColumns = 3;
+constexpr int32_t pkRows = 4;
+
+// The caps of LineF: how far each end is pulled inwards, in 255ths of the radius (at most half the length).
+// The first end's amount is bits 8..15, the second's bits 24..31.
+constexpr uint32_t LineCaps(uint8_t firstEnd, uint8_t secondEnd) {
+  return uint32_t{firstEnd} << 8 | uint32_t{secondEnd} << 24;
+}
+
+// Flags of AngularRingF, in the order they shape its angular term a.
+constexpr uint32_t arLinearWave = 1;    // the triangle wave as it is, not squared
+constexpr uint32_t arSquared = 2;       // a squared, after the negative bias has cut it
+constexpr uint32_t arHump = 4;          // a folded into (a - 2)^2 * a^2
+constexpr uint32_t arFadeToCentre = 8;  // a * (1 - (1 - d / outerR)^2)
+constexpr uint32_t arRipples = 16;      // a lessened by radial ripples of rippleFreq and rippleDepth
+constexpr uint32_t arHorizontal = 32;   // no lobes: (2 / pi) atan((dx / dy)^2), bright towards the horizontal axis
+
+// Flags of the renderer's gradient tables (AggSetGradient and its kin).
+constexpr uint32_t gtHump = 1;         // the curve v folded into (v - 2)^2 * v^2
+constexpr uint32_t gtExponential = 2;  // a shape other than 0 bends the curve exponentially
+
+// The corners of a rectangle that are rounded: a set of corners, combined with |.
+class TCorners {
+ public:
+  static const TCorners None, TopLeft, TopRight, BottomLeft, BottomRight, All;
+
+  constexpr bool Contains(TCorners corners) const { return (FBits & corners.FBits) == corners.FBits; }
+  friend constexpr TCorners operator|(TCorners a, TCorners b) { return TCorners(a.FBits | b.FBits); }
+  friend constexpr bool operator==(TCorners, TCorners) = default;
+
+ private:
+  constexpr explicit TCorners(uint32_t bits) : FBits(static_cast<uint8_t>(bits)) {}
+  uint8_t FBits;
+};
+inline constexpr TCorners TCorners::None{0}, TCorners::TopLeft{1}, TCorners::TopRight{2}, TCorners::BottomLeft{4},
+    TCorners::BottomRight{8}, TCorners::All{15};
+
 // The drawing surface: a 32-bit (or 24-bit) bitmap whose pixels are addressed directly, with a logical
 // origin, a clip rectangle, three pixel modes and the vector renderer bound to it. Colours are DIB colours
 // 0xAARRGGBB with premultiplied channels; coverage and opacity run 0..256.
@@ -112,6 +167,11 @@ struct TRectD;
 // No pixel access checks bounds: callers stay inside the clip rectangle, which lies within the bitmap.
 class TDIB : public TPersistent {
  public:
+  // The platform's geometry, as the bitmap's operations and their callers speak of it.
+  using TRect = Platform::TRect;
+  using TPoint = Platform::TPoint;
+  using TSize = Platform::TSize;
+
   TDIB();
   // A new store of max(1, width) x max(1, height) pixels.
   TDIB(int32_t width, int32_t height, int32_t bitCount = 32, bool memoryOnly = false);
@@ -159,11 +219,11 @@ class TDIB : public TPersistent {
   }
   void SetPixelClipped(int32_t x, int32_t y, uint32_t colour);
 
-  // 0 normal, 1 add, 2 subtract (other values act as normal); kept across changes of store.
-  void SetPixelMode(uint8_t mode);
-  uint8_t PixelMode() const { return FPixelMode; }
+  // Kept across changes of store; a value outside the enumeration acts as Normal.
+  void SetPixelMode(TPixelMode mode);
+  TPixelMode PixelMode() const { return FPixelMode; }
 
-  // Origin and clipping. Flags bit 0 keeps the renderer in step (transform, clip box).
+  // Origin and clipping. The flags (omResetAggTransform, cfSetAggClipBox) keep the renderer in step.
   int32_t OriginX() const { return FOriginX; }
   int32_t OriginY() const { return FOriginY; }
   void MoveOrigin(int32_t dx, int32_t dy, uint32_t flags = 0);
@@ -182,9 +242,9 @@ class TDIB : public TPersistent {
   void FrameRect(const TRect& rect, uint32_t colour, int32_t alpha, int32_t thickness);
   void BevelFrame(const TRect& rect, uint32_t topLeftColour, uint32_t bottomRightColour, int32_t alpha);
   void FillFramedRect(const TRect& rect, uint32_t frameColour, uint32_t fillColour, int32_t alpha, int32_t thickness);
-  // Flags: bit 0 spreads the colours over one row more at each end, bit 1 eases in (t squared), bit 2 keeps
-  // the dither origin as it is instead of starting it at the rectangle.
+  // A vertical gradient from colour 1 to colour 2, dithered; flags are the fg constants.
   void FillGradient(const TRect& rect, uint32_t colour1, uint32_t colour2, int32_t alpha, uint32_t flags);
+  // Kind is one of the pk constants; the pattern's phase is the dither origin.
   void FillPattern(const TRect& rect, uint32_t colour1, uint32_t colour2, uint32_t colour3, int32_t kind);
   void SetDitherOrigin(int32_t x, int32_t y);
   void ResetDitherOrigin() { SetDitherOrigin(0, 0); }
@@ -193,15 +253,13 @@ class TDIB : public TPersistent {
   // 0.5); every pixel goes through the pixel routines, so the pixel mode applies. Opacity 1 is full.
   // Curve picks one of the four coverage curves for the fractional edges.
   void FillRectF(const TRectF& rect, uint32_t colour, int32_t alpha, int32_t curve);
-  // A capsule of half-width `radius`. Caps bits 8..15 and 24..31 pull the first and the second end inwards
-  // by that many 255ths of the radius, at most half the length.
+  // A capsule of half-width `radius`, its ends pulled inwards by the caps (LineCaps).
   void LineF(float x1, float y1, float x2, float y2, float radius, uint32_t colour, uint32_t caps, float opacity);
   // A disc (inner radius up to 1) or a ring, opaque from innerR to outerR - 1.
   void RingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
   // A disc (inner radius 0) or ring whose coverage follows the angle about the centre: `lobes` triangle
-  // waves per turn starting at `angle`, shaped by the flags (bit 0 no squaring, bit 1 squared, bit 2 a hump,
-  // bit 3 fading to the centre, bit 4 radial ripples, bit 5 a fixed pattern bright towards the horizontal
-  // axis) and by the bias (negative cuts the low part away, positive lifts everything).
+  // waves per turn starting at `angle`, shaped by the flags (the ar constants) and by the bias (negative
+  // cuts the low part away, positive lifts everything).
   void AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity, int32_t lobes,
                     uint32_t flags, float angle, float rippleFreq, float rippleDepth, float bias);
   // An exponential glow from innerR (full) to outerR (none); the larger the falloff, the faster it fades.
@@ -211,13 +269,13 @@ class TDIB : public TPersistent {
   // A soft spot of `radius` across and radius * aspect up and down, fading linearly or exponentially.
   void SoftEllipseF(float cx, float cy, float radius, float aspect, uint32_t colour, float opacity, float falloff);
 
-  // Rectangles with corners of radius min(radius, smaller side / 2), each corner rounded or square.
-  void FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, bool roundTL, bool roundTR,
-                     bool roundBL, bool roundBR);
+  // Rectangles with corners of radius min(radius, smaller side / 2): the corners in `rounded` are rounded,
+  // the others square.
+  void FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, TCorners rounded);
   void FillRoundRectGradient(const TRect& rect, int32_t radius, uint32_t topColour, uint32_t bottomColour,
-                             int32_t alpha, bool roundTL, bool roundTR, bool roundBL, bool roundBR);
+                             int32_t alpha, TCorners rounded);
   void FrameRoundRect(const TRect& rect, int32_t radius, int32_t thickness, uint32_t colour, int32_t alpha,
-                      bool roundTL, bool roundTR, bool roundBL, bool roundBR);
+                      TCorners rounded);
 
   // Whole-rectangle pixel operations, clipped.
   void MultiplyRect(const TRect& rect, float factor);
@@ -234,6 +292,9 @@ class TDIB : public TPersistent {
   void CopyBorderedTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, const TRect& border,
                       bool replicate) const;
   void AlphaDrawTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
+  // At constant opacity (alpha limited to 255; nothing for 0 or less) from a 24- or 32-bit bitmap: onto the
+  // same depth d = (s * alpha + d * (255 - alpha)) / 255 per byte; onto any other depth the platform's alpha
+  // blend, covering by the source's own alpha when it is 32-bit, stored at the destination's depth.
   void BlendTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
 
   // Transfers to a device context at its logical point (x, y).
@@ -256,15 +317,15 @@ class TDIB : public TPersistent {
   // face inside with the second gradient (or the fill colour).
   void AggRing(double cx, double cy, double r, double rimWidth);
   // The renderer's gradient table `kind` from colour 1 to colour 2 along a curve: shape 0 is straight,
-  // positive shapes bend towards the start, negative ones towards the end; flags bit 1 makes the bend
-  // exponential, bit 0 folds the curve into a hump.
+  // positive shapes bend towards the start, negative ones towards the end; flags are the gt constants.
   void AggSetGradient(uint32_t colour1, uint32_t colour2, float shape, uint32_t flags, int32_t kind);
   // Entries 0 to split - 1 from colour 1 to colour 2, the rest from colour 2 to colour 3.
   void AggSetGradient3(uint32_t colour1, uint32_t colour2, uint32_t colour3, int32_t split, float shape1, float shape2,
                        uint32_t flags, int32_t kind);
   // The colour brightened from `from` to `to` (added to blue, green and red), alpha kept.
   void AggSetAngleGradient(uint32_t colour, float from, float to, float shape, uint32_t flags, int32_t kind);
-  // The same over entries split to 255 with the exponential bend; the entries before repeat entry split.
+  // The same over entries split to 255 with the exponential bend (gtExponential); the entries before repeat
+  // entry split.
   void AggSetAngleGradientFrom(uint32_t colour, float from, float to, int32_t split, float shape, int32_t kind);
 
   // Called whenever the bitmap takes another store (size, depth, assignment, clearing).
@@ -277,10 +338,11 @@ class TDIB : public TPersistent {
 
   // Text
   // Draws the text laid out in `rect` (logical coordinates, moved down by the font's YOffset), clipped to
-  // the clip rectangle and, with flag 0x40000, to the rectangle rounded. With a measuring flag (0x100000
-  // the layout box, 0x200000 the drawn pixels' box) the text's box comes back in `rect`. Nothing happens
-  // for Alpha <= 0 without a measuring flag; nothing is drawn into a bitmap that is not 32-bit. Without
-  // the font-cache library nothing is drawn and a measurement comes back empty, at the rectangle's top-left.
+  // the clip rectangle and, with qfClipToRect, to the rectangle rounded. With a measuring flag
+  // (qfMeasureLayout the layout box, qfMeasureInk the drawn pixels' box) the text's box comes back in
+  // `rect`. Nothing happens for Alpha <= 0 without a measuring flag; nothing is drawn into a bitmap that is
+  // not 32-bit. Without the font-cache library nothing is drawn and a measurement comes back empty, at the
+  // rectangle's top-left.
   void TextOutF(TQuickFont& font, const std::u16string& text, TRectD& rect, uint32_t flags, uint32_t colour,
                 int32_t alpha);
   // The same with integer edges; a measured box comes back rounded.
@@ -295,11 +357,13 @@ class TDIB : public TPersistent {
   void ReadData(std::span<const uint8_t> data);
   // Header, colour table and rows as stored (top-down); nothing for an empty bitmap.
   std::vector<uint8_t> WriteData() const;
-  // The bitmap file form: the file header, then the stream. A stream without a single byte loads nothing.
+  // The bitmap file form: the file header, then the stream. Loading reads what the headers and the rows take,
+  // as LoadFromFile does, and leaves the stream just after them; a stream without a single byte loads
+  // nothing.
   void LoadFromStream(Platform::IStream* stream);
   void SaveToStream(Platform::IStream* stream) const;
   // By extension: ".BMP" and ".DIB" bitmap files, ".PNG" and ".TGA"; anything else is invalid. Saving
-  // writes a PNG file for ".PNG" (pngOptions bit 0: uncompressed) and a bitmap file for anything else.
+  // writes a PNG file for ".PNG" (pngOptions: PngNoCompression) and a bitmap file for anything else.
   void LoadFromFile(const std::u16string& name);
   void SaveToFile(const std::u16string& name, uint32_t pngOptions = 0) const;
   // The device-independent bitmap format of the clipboard: the stream in a zero-initialised memory block,
@@ -357,6 +421,9 @@ class TDIB : public TPersistent {
   void RingPerPixel(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
   void RingSpans(const TRect& box, float cx, float cy, float innerR, float outerR, uint32_t colour, float opacity);
 
+  // BlendTo onto a bitmap of another depth, clipped: its part at `at` and the source rectangle.
+  void BlendAcrossDepths(TDIB& dest, TPoint at, const TRect& source, uint8_t alpha) const;
+
   // Row operations of the fills, on a clipped non-empty rectangle.
   void FillClipped(const TRect& rect, uint32_t colour, int32_t alpha);
   void ApplyPatternRow(uint8_t* row, size_t width, const DIBRows::TBytePattern& pattern, int32_t alpha);
@@ -373,7 +440,7 @@ class TDIB : public TPersistent {
   int32_t FHeight = 0;
   TDIBPixelFormat FPixelFormat;
   int32_t FDPI = 96;
-  uint8_t FPixelMode = 0;
+  TPixelMode FPixelMode = TPixelMode::Normal;
   TRect FClipRect;
   bool FExternal = false;
   uint8_t* FExternalBits = nullptr;

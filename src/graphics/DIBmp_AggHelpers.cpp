@@ -30,7 +30,7 @@ float CurveAt(int32_t i, int32_t n, float shape, uint32_t flags) {
   float v;
   if (shape == 0.0f) {
     v = t;
-  } else if (flags & 2) {
+  } else if (flags & gtExponential) {
     const float r = std::exp(4.0f * shape * step);
     v = (1.0f - std::pow(r, static_cast<float>(i))) / (1.0f - std::pow(r, static_cast<float>(n - 1)));
   } else if (shape > 0.0f) {
@@ -39,7 +39,8 @@ float CurveAt(int32_t i, int32_t n, float shape, uint32_t flags) {
     const float u = 1.0f - t;
     v = 1.0f - (u + std::fabs(shape) * (u * u * u - u));
   }
-  if (flags & 1) v = (v - 2.0f) * (v - 2.0f) * v * v;
+  // The product of two squares, each rounded to single precision on its own.
+  if (flags & gtHump) v = ((v - 2.0f) * (v - 2.0f)) * (v * v);
   return v;
 }
 
@@ -132,6 +133,6 @@ void TDIB::AggSetAngleGradientFrom(uint32_t colour, float from, float to, int32_
   if (!agg) return;
   split = std::clamp(split, 0, 255);
   TAggGradientEntry* table = agg->Operations->GradientTable(agg, kind);
-  FillEntries(table, split, 256 - split, Brightened(colour, from), BrightnessStep(from, to), shape, 2);
+  FillEntries(table, split, 256 - split, Brightened(colour, from), BrightnessStep(from, to), shape, gtExponential);
   std::fill(table, table + split, table[split]);
 }

@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <limits>
 #include <optional>
 
 #include "platform/vcl/FormResources.h"
@@ -19,7 +18,6 @@ constexpr uint16_t FileType = 0x4D42;  // "BM"
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t MasksSize = 12;
-constexpr uint32_t StreamChunk = 1 << 16;
 
 // The readers' own errors become the class library's.
 template <class TRead>
@@ -89,19 +87,14 @@ std::vector<uint8_t> BitmapFileBytes(const TDIB& dib) {
   return out;
 }
 
-// Up to `count` more bytes, fewer when the stream runs dry.
-void ReadUpTo(Platform::IStream* stream, uint64_t count, std::vector<uint8_t>& out) {
-  while (count > 0) {
-    const auto chunk = static_cast<uint32_t>(std::min<uint64_t>(count, StreamChunk));
-    const size_t start = out.size();
-    out.resize(start + chunk);
+// The stream as a source of bytes: a read that fails gives none.
+TByteSource StreamSource(Platform::IStream* stream) {
+  return [stream](uint8_t* buffer, size_t count) -> size_t {
     uint32_t done = 0;
-    const bool failed = Platform::Failed(stream->Operations->Read(stream, out.data() + start, chunk, &done));
-    done = failed ? 0 : std::min(done, chunk);
-    out.resize(start + done);
-    if (done == 0) return;
-    count -= done;
-  }
+    const auto asked = static_cast<uint32_t>(count);
+    if (Platform::Failed(stream->Operations->Read(stream, buffer, asked, &done))) return 0;
+    return std::min(done, asked);
+  };
 }
 
 }  // namespace
@@ -117,20 +110,11 @@ std::vector<uint8_t> TDIB::WriteData() const {
   return out;
 }
 
+// The same reader as for files, pulling from the stream only the bytes the bitmap has.
 void TDIB::LoadFromStream(Platform::IStream* stream) {
-  std::vector<uint8_t> bytes;
-  ReadUpTo(stream, FileHeaderSize, bytes);
-  if (bytes.empty()) return;
-  if (bytes.size() < FileHeaderSize) throw EReadError(u"DIB", 0, SStreamReadError);
-  if ((bytes[0] | bytes[1] << 8) != FileType) throw EInvalidGraphic(SInvalidDIB);
-  const uint32_t fileSize =
-      uint32_t{bytes[2]} | uint32_t{bytes[3]} << 8 | uint32_t{bytes[4]} << 16 | uint32_t{bytes[5]} << 24;
-  // A file that does not say its size takes the rest of the stream.
-  const uint64_t rest = fileSize > FileHeaderSize ? fileSize - FileHeaderSize : std::numeric_limits<uint64_t>::max();
-  ReadUpTo(stream, rest, bytes);
-  if (fileSize > FileHeaderSize && bytes.size() < fileSize) throw EReadError(u"DIB", 0, SStreamReadError);
-  const std::optional<TDecodedImage> image = Reading([&] { return ReadBitmapFile(bytes); });
-  SetImage(DIBStores::StoreOf(*image, MemoryOnly()));
+  TByteReader in(StreamSource(stream));
+  const std::optional<TDecodedImage> image = Reading([&] { return ReadBitmapFile(in); });
+  if (image) SetImage(DIBStores::StoreOf(*image, MemoryOnly()));
 }
 
 void TDIB::SaveToStream(Platform::IStream* stream) const {

@@ -40,12 +40,12 @@ void TDIB::FillClipped(const TRect& rect, uint32_t colour, int32_t alpha) {
     for (int32_t y = rect.Top; y < rect.Bottom; ++y) operation(PixelPtr(rect.Left, y));
   };
   switch (FPixelMode) {
-    case 1: {
+    case TPixelMode::Add: {
       const auto pattern = ScaledColourPattern(colour, alpha, FBytesPerPixel);
       forEachRow([&](uint8_t* row) { DIBRows::ScaleAddPattern(row, bytes, pattern, 256, FBytesPerPixel); });
       return;
     }
-    case 2: {
+    case TPixelMode::Subtract: {
       const auto pattern = ScaledColourPattern(colour, alpha, FBytesPerPixel);
       forEachRow([&](uint8_t* row) { DIBRows::SubtractPattern(row, bytes, pattern, FBytesPerPixel); });
       return;
@@ -101,11 +101,11 @@ void TDIB::SetDitherOrigin(int32_t x, int32_t y) {
 void TDIB::FillGradient(const TRect& rect, uint32_t colour1, uint32_t colour2, int32_t alpha, uint32_t flags) {
   TRect clipped = rect;
   if (alpha <= 0 || FBytesPerPixel < 3 || !ClipRectToClip(clipped)) return;
-  const bool widened = flags & 1;
+  const bool widened = flags & fgBeyondEnds;
   const float y0 = static_cast<float>(widened ? rect.Top - 1 : rect.Top);
   const float k =
       1.0f / static_cast<float>(std::max(1, widened ? rect.Bottom - rect.Top + 1 : rect.Bottom - rect.Top - 1));
-  const bool ownOrigin = !(flags & 4);
+  const bool ownOrigin = !(flags & fgKeepDitherOrigin);
   if (ownOrigin) SetDitherOrigin(rect.Left, rect.Top);
   const float opacity = static_cast<float>(alpha) / 256.0f;
   const int32_t channels = FBytesPerPixel;
@@ -113,7 +113,7 @@ void TDIB::FillGradient(const TRect& rect, uint32_t colour1, uint32_t colour2, i
   for (int32_t y = clipped.Top; y < clipped.Bottom; ++y) {
     float t = static_cast<float>(y) - y0;
     t = t * k;
-    if (flags & 2) t = t * t;
+    if (flags & fgEaseIn) t = t * t;
     for (int32_t i = 0; i < channels; ++i) {
       const float from = static_cast<float>(ColourByte(colour1, i));
       const float colour = from + (static_cast<float>(ColourByte(colour2, i)) - from) * t;
@@ -134,9 +134,9 @@ void TDIB::FillGradient(const TRect& rect, uint32_t colour1, uint32_t colour2, i
 void TDIB::ApplyPatternRow(uint8_t* row, size_t width, const DIBRows::TBytePattern& pattern, int32_t alpha) {
   const size_t bytes = width * static_cast<size_t>(FBytesPerPixel);
   switch (FPixelMode) {
-    case 1:
+    case TPixelMode::Add:
       return DIBRows::ScaleAddPattern(row, bytes, pattern, 256, FBytesPerPixel);
-    case 2:
+    case TPixelMode::Subtract:
       return DIBRows::SubtractPattern(row, bytes, pattern, FBytesPerPixel);
     default:
       if (alpha >= 256) return DIBRows::StorePattern(row, bytes, pattern, FBytesPerPixel);
@@ -144,8 +144,8 @@ void TDIB::ApplyPatternRow(uint8_t* row, size_t width, const DIBRows::TBytePatte
   }
 }
 
-// Scroll-bar textures. Kinds 1 to 4 repeat every 4 pixels (1 diagonal down, 2 diagonal up, 3 columns, 4
-// rows) through colour 1, 2, 3, 2; the others are a checkerboard of colours 1 and 2.
+// Scroll-bar textures. The striped kinds repeat every 4 pixels through colour 1, 2, 3, 2; any other kind is a
+// checkerboard of colours 1 and 2.
 void TDIB::FillPattern(const TRect& rect, uint32_t colour1, uint32_t colour2, uint32_t colour3, int32_t kind) {
   TRect clipped = rect;
   if (FBytesPerPixel < 3 || !ClipRectToClip(clipped)) return;
@@ -156,16 +156,16 @@ void TDIB::FillPattern(const TRect& rect, uint32_t colour1, uint32_t colour2, ui
       const int32_t u = x - DitherX;
       uint32_t colour;
       switch (kind) {
-        case 1:
+        case pkDiagonalDown:
           colour = fourColours[(u + v) & 3];
           break;
-        case 2:
+        case pkDiagonalUp:
           colour = fourColours[(u - v) & 3];
           break;
-        case 3:
+        case pkColumns:
           colour = fourColours[u & 3];
           break;
-        case 4:
+        case pkRows:
           colour = fourColours[v & 3];
           break;
         default:

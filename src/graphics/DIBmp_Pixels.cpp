@@ -99,11 +99,11 @@ struct TDIBPixelRoutines {
   template <int Bytes>
   static void SelectMode(TDIB& dib) {
     switch (dib.FPixelMode) {
-      case 1:
+      case TPixelMode::Add:
         dib.FSetPixel = &Set<TAdd, Bytes>;
         dib.FBlendPixel = &Blend<TAdd, Bytes>;
         break;
-      case 2:
+      case TPixelMode::Subtract:
         dib.FSetPixel = &Set<TSubtract, Bytes>;
         dib.FBlendPixel = &Blend<TSubtract, Bytes>;
         break;

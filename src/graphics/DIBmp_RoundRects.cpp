@@ -3,6 +3,8 @@
 
 #include "src/graphics/DIBmp.h"
 
+using Platform::TRect;
+
 namespace {
 
 // The four corners of a round rectangle: the r x r square each covers and the centre of its arc.
@@ -14,17 +16,24 @@ struct TCorner {
   bool Left;
 };
 
-struct TCorners {
+struct TCornerSquares {
   TCorner Item[4];
 };
 
-TCorners CornersOf(const TRect& rect, int32_t r, bool roundTL, bool roundTR, bool roundBL, bool roundBR) {
+TCornerSquares CornersOf(const TRect& rect, int32_t r, TCorners rounded) {
   const auto [left, top, right, bottom] = rect;
   const auto f = [](int32_t value) { return static_cast<float>(value); };
-  return {{{{left, top, left + r, top + r}, f(left + r), f(top + r), roundTL, true, true},
-           {{right - r, top, right, top + r}, f(right - r - 1), f(top + r), roundTR, true, false},
-           {{left, bottom - r, left + r, bottom}, f(left + r), f(bottom - r - 1), roundBL, false, true},
-           {{right - r, bottom - r, right, bottom}, f(right - r - 1), f(bottom - r - 1), roundBR, false, false}}};
+  const auto round = [&](TCorners corner) { return rounded.Contains(corner); };
+  return {
+      {{{left, top, left + r, top + r}, f(left + r), f(top + r), round(TCorners::TopLeft), true, true},
+       {{right - r, top, right, top + r}, f(right - r - 1), f(top + r), round(TCorners::TopRight), true, false},
+       {{left, bottom - r, left + r, bottom}, f(left + r), f(bottom - r - 1), round(TCorners::BottomLeft), false, true},
+       {{right - r, bottom - r, right, bottom},
+        f(right - r - 1),
+        f(bottom - r - 1),
+        round(TCorners::BottomRight),
+        false,
+        false}}};
 }
 
 int32_t CornerRadius(const TRect& rect, int32_t radius) {
@@ -48,15 +57,14 @@ uint32_t GradientColourAt(const TRect& rect, uint32_t top, uint32_t bottom, int3
 
 }  // namespace
 
-void TDIB::FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, bool roundTL, bool roundTR,
-                         bool roundBL, bool roundBR) {
+void TDIB::FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int32_t alpha, TCorners rounded) {
   const int32_t r = CornerRadius(rect, radius);
   const auto [left, top, right, bottom] = rect;
   FillRect({left, top + r, right, bottom - r}, colour, alpha);
   FillRect({left + r, top, right - r, top + r}, colour, alpha);
   FillRect({left + r, bottom - r, right - r, bottom}, colour, alpha);
   const float opacity = static_cast<float>(alpha) / 256.0f;
-  for (const TCorner& corner : CornersOf(rect, r, roundTL, roundTR, roundBL, roundBR).Item) {
+  for (const TCorner& corner : CornersOf(rect, r, rounded).Item) {
     WithinCorner(corner.Square, [&] {
       if (corner.Round)
         RingF(corner.CX, corner.CY, 0.0f, static_cast<float>(r + 1), colour, opacity);
@@ -67,28 +75,28 @@ void TDIB::FillRoundRect(const TRect& rect, int32_t radius, uint32_t colour, int
 }
 
 void TDIB::FillRoundRectGradient(const TRect& rect, int32_t radius, uint32_t topColour, uint32_t bottomColour,
-                                 int32_t alpha, bool roundTL, bool roundTR, bool roundBL, bool roundBR) {
+                                 int32_t alpha, TCorners rounded) {
   const int32_t r = CornerRadius(rect, radius);
   const auto [left, top, right, bottom] = rect;
   const uint32_t upper = GradientColourAt(rect, topColour, bottomColour, top + r);
   const uint32_t lower = GradientColourAt(rect, topColour, bottomColour, bottom - r);
-  FillGradient({left + r, top, right - r, bottom}, topColour, bottomColour, alpha, 1);
-  FillGradient({left, top + r, right, bottom - r}, upper, lower, alpha, 1);
+  FillGradient({left + r, top, right - r, bottom}, topColour, bottomColour, alpha, fgBeyondEnds);
+  FillGradient({left, top + r, right, bottom - r}, upper, lower, alpha, fgBeyondEnds);
   const float opacity = static_cast<float>(alpha) / 256.0f;
-  for (const TCorner& corner : CornersOf(rect, r, roundTL, roundTR, roundBL, roundBR).Item) {
+  for (const TCorner& corner : CornersOf(rect, r, rounded).Item) {
     WithinCorner(corner.Square, [&] {
       if (corner.Round)
         RingF(corner.CX, corner.CY, 0.0f, static_cast<float>(r + 1), corner.Top ? upper : lower, opacity);
       else if (corner.Top)
-        FillGradient(corner.Square, topColour, upper, alpha, 1);
+        FillGradient(corner.Square, topColour, upper, alpha, fgBeyondEnds);
       else
-        FillGradient(corner.Square, lower, bottomColour, alpha, 1);
+        FillGradient(corner.Square, lower, bottomColour, alpha, fgBeyondEnds);
     });
   }
 }
 
 void TDIB::FrameRoundRect(const TRect& rect, int32_t radius, int32_t thickness, uint32_t colour, int32_t alpha,
-                          bool roundTL, bool roundTR, bool roundBL, bool roundBR) {
+                          TCorners rounded) {
   const int32_t smaller = std::min(rect.Width(), rect.Height());
   if (smaller <= 0) return;
   if (smaller == 1) return FillRect(rect, colour, alpha);
@@ -105,7 +113,7 @@ void TDIB::FrameRoundRect(const TRect& rect, int32_t radius, int32_t thickness, 
     FillRect({left, std::max(top, bottom - t), right, bottom - a}, colour, alpha);
   }
   const float opacity = static_cast<float>(alpha) / 256.0f;
-  for (const TCorner& corner : CornersOf(rect, r, roundTL, roundTR, roundBL, roundBR).Item) {
+  for (const TCorner& corner : CornersOf(rect, r, rounded).Item) {
     WithinCorner(corner.Square, [&] {
       if (corner.Round) {
         RingF(corner.CX, corner.CY, static_cast<float>(r + 1 - t), static_cast<float>(r + 1), colour, opacity);

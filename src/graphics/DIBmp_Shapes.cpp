@@ -5,6 +5,8 @@
 #include "src/graphics/DspRows.h"
 #include "src/graphics/ShapeMath.h"
 
+using Platform::TRect;
+
 using namespace ShapeMath;
 
 namespace {
@@ -27,7 +29,7 @@ struct TEdge {
 };
 
 // The four edges (left, top, right, bottom) at once: n = Round(e * 256 - 0.49999997), the pixel n >> 8
-// and the fraction n and 255.
+// and the fraction n & 255.
 std::array<TEdge, 4> SplitEdges(const TRectF& rect) {
   float scaled[4] = {rect.Left, rect.Top, rect.Right, rect.Bottom};
   DspRows::MultiplyConstant(scaled, 256.0f, 4);
@@ -168,6 +170,7 @@ void TDIB::LineF(float x1, float y1, float x2, float y2, float radius, uint32_t 
     const auto pull = [&](uint32_t byte) {
       return std::min(length / 2.0f, radius * static_cast<float>(byte) / 255.0f);
     };
+    // The two amounts where LineCaps puts them.
     const float first = pull((caps >> 8) & 0xFF), second = pull((caps >> 24) & 0xFF);
     x1 += first * cosine;
     y1 -= first * sine;

@@ -5,6 +5,8 @@
 #include "src/graphics/DspRows.h"
 #include "src/graphics/ShapeMath.h"
 
+using Platform::TRect;
+
 using namespace ShapeMath;
 
 namespace {
@@ -92,7 +94,7 @@ struct TAngularRing {
   // Radial is free until RadialCoverage.
   void AngularTerm(int32_t count) const {
     Multiply(Dx, K, Radial, count);
-    if (Flags & 32) {
+    if (Flags & arHorizontal) {
       Square(Radial, count);
       Atan(Radial, Angular, count);
       MultiplyConstant(Angular, 2.0f / Pi, count);
@@ -104,7 +106,7 @@ struct TAngularRing {
     MultiplyConstant(Work, static_cast<float>(Lobes), count);
     DivideConstant(Work, TwoPi, count);
     TriangleWave(Work, Angular, count);
-    if (!(Flags & 1)) Square(Angular, count);
+    if (!(Flags & arLinearWave)) Square(Angular, count);
   }
 
   void ShapeAngular(int32_t count) const {
@@ -113,8 +115,8 @@ struct TAngularRing {
       ThresholdBelow(Angular, 0.0f, count);
       DivideConstant(Angular, 1.0f + Bias, count);
     }
-    if (Flags & 2) Square(Angular, count);
-    if (Flags & 4) {
+    if (Flags & arSquared) Square(Angular, count);
+    if (Flags & arHump) {
       SubtractConstant(Angular, 2.0f, Work, count);
       Square(Work, count);
       Square(Angular, count);
@@ -124,14 +126,14 @@ struct TAngularRing {
   }
 
   void RadialShaping(const float* d, int32_t count) const {
-    if (Flags & 8) {
+    if (Flags & arFadeToCentre) {
       DivideConstant(d, OuterR, Work, count);
       SubtractFromConstant(1.0f, Work, count);
       Square(Work, count);
       SubtractFromConstant(1.0f, Work, count);
       Multiply(Work, Angular, count);
     }
-    if (Flags & 16) {
+    if (Flags & arRipples) {
       MultiplyConstant(d, RippleFreq, Work, count);
       DivideConstant(Work, 2.0f, count);
       TriangleWave(Work, Ripple, count);
@@ -181,7 +183,7 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
   const TAngularRing shape{innerR,
                            outerR,
                            opacity * 256.0f,
-                           flags & 32 ? angle : angle + 3.0f * Pi / 2.0f,
+                           flags & arHorizontal ? angle : angle + 3.0f * Pi / 2.0f,
                            rippleFreq,
                            rippleDepth,
                            bias,
@@ -201,7 +203,7 @@ void TDIB::AngularRingF(float cx, float cy, float innerR, float outerR, uint32_t
   int32_t* coverage = scratch.Ints(capacity);
   TSpanBatch batch(scratch, capacity, 2 * box.Height());
   const int32_t middle = std::min(box.Right, std::max(box.Left, RoundToInt(cx)));
-  const bool addBrightness = FPixelMode == 1 && AllBytesEqual(colour);
+  const bool addBrightness = FPixelMode == TPixelMode::Add && AllBytesEqual(colour);
   const float outerSquared = outerR * outerR;
   const float q = std::max(SmallestRadius, innerR - 1.0f);
 
@@ -320,7 +322,7 @@ void TDIB::SoftEllipseF(float cx, float cy, float radius, float aspect, uint32_t
   float* fade = scratch.Floats(n);
   int32_t* coverage = scratch.Ints(n);
   const float logBase = std::log(falloff + 1.0f);
-  const bool addBrightness = FPixelMode == 1 && FBitCount == 32 && AllBytesEqual(colour);
+  const bool addBrightness = FPixelMode == TPixelMode::Add && FBitCount == 32 && AllBytesEqual(colour);
   const float amount = static_cast<float>(colour & 0xFF) * opacity * 256.0f;
   const float scale = opacity * 256.0f;
   for (int32_t y = box.Top; y < box.Bottom; ++y) {

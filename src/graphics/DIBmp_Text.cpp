@@ -4,6 +4,8 @@
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/QuickFont.h"
 
+using Platform::TRect;
+
 namespace {
 
 // Rounded to nearest, ties to even; edges far outside any bitmap are held where integer sums stay exact.

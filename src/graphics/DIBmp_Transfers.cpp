@@ -1,10 +1,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "src/graphics/DIBRows.h"
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/Palettes.h"
+
+using Platform::TPoint;
+using Platform::TRect;
 
 namespace {
 
@@ -30,32 +36,35 @@ bool ClipTransfer(const TRect& sourceBounds, const TRect& destinationClip, TRect
   return true;
 }
 
-uint32_t DivideBy255(uint32_t value) { return (value + 127) / 255; }
-
-// The platform's compositing of a pixel onto one of another depth: the source scaled by the constant
-// alpha covers the destination by its own alpha (with per-pixel alpha) or by the constant alpha.
-uint32_t BlendOver(uint32_t source, uint32_t destination, uint32_t alpha, bool perPixelAlpha) {
-  uint32_t scaled = 0;
-  for (int shift = 0; shift < 32; shift += 8) scaled |= DivideBy255(((source >> shift) & 0xFF) * alpha) << shift;
-  const uint32_t coverage = perPixelAlpha ? scaled >> 24 : alpha;
-  uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t channel =
-        ((scaled >> shift) & 0xFF) + DivideBy255(((destination >> shift) & 0xFF) * (255 - coverage));
-    result |= std::min(channel, 255u) << shift;
-  }
-  return result;
-}
-
-uint32_t ReadPixelBytes(const uint8_t* p, int32_t bytes) {
-  uint32_t value = 0;
-  std::memcpy(&value, p, static_cast<size_t>(bytes));
-  return value;
-}
-
 // All the pixels, in logical coordinates.
 TRect LogicalBounds(const TDIB& dib) {
   return {-dib.OriginX(), -dib.OriginY(), dib.Width() - dib.OriginX(), dib.Height() - dib.OriginY()};
+}
+
+// What a device context reads the bitmap through: the pixels themselves when they are 32-bit, otherwise a
+// 32-bit copy of the part that is read.
+struct TDCSource {
+  std::vector<uint32_t> Buffer;
+  std::unique_ptr<Platform::TDeviceContext> DC;
+  TPoint Corner;  // the part's top-left corner in the context
+};
+
+TDCSource MakeDCSource(const TDIB& dib, const TRect& storeRect) {
+  TDCSource source;
+  if (dib.BitCount() == 32) {
+    source.DC = Platform::TDeviceContext::ForPixels(
+        {reinterpret_cast<uint32_t*>(dib.StoreBits()), dib.Width(), dib.Height(), dib.Stride()});
+    source.Corner = storeRect.TopLeft();
+    return source;
+  }
+  const int32_t width = storeRect.Width(), height = storeRect.Height();
+  source.Buffer.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      source.Buffer[static_cast<size_t>(y) * static_cast<size_t>(width) + x] =
+          dib.GetPixel(storeRect.Left + x - dib.OriginX(), storeRect.Top + y - dib.OriginY()) | 0xFF000000u;
+  source.DC = Platform::TDeviceContext::ForPixels({source.Buffer.data(), width, height, int64_t{width} * 4});
+  return source;
 }
 
 }  // namespace
@@ -166,57 +175,44 @@ void TDIB::AlphaDrawTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect
 void TDIB::BlendTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const {
   TRect source = sourceRect;
   TPoint at{x, y};
-  const auto a = static_cast<uint32_t>(std::min(alpha, 255));
-  if (alpha <= 0 || FBitCount < 24 || dest.FBitCount < 24 ||
-      !ClipTransfer(LogicalBounds(*this), dest.FClipRect, source, at))
-    return;
-  const int32_t width = source.Width();
-  for (int32_t j = 0; j < source.Height(); ++j) {
-    uint8_t* d = dest.PixelPtr(at.X, at.Y + j);
-    const uint8_t* s = PixelPtr(source.Left, source.Top + j);
-    if (FBitCount == dest.FBitCount) {
-      DIBRows::ConstantBlend(d, s, static_cast<size_t>(width * FBytesPerPixel), static_cast<int32_t>(a));
-      continue;
-    }
-    const bool perPixelAlpha = FBitCount == 32;
-    for (int32_t i = 0; i < width; ++i, s += FBytesPerPixel, d += dest.FBytesPerPixel) {
-      const uint32_t from = perPixelAlpha ? ReadPixelBytes(s, 4) : ReadPixelBytes(s, 3) | 0xFF000000u;
-      const uint32_t to = ReadPixelBytes(d, dest.FBytesPerPixel);
-      const uint32_t result = BlendOver(from, to, a, perPixelAlpha);
-      std::memcpy(d, &result, static_cast<size_t>(dest.FBytesPerPixel));
+  const auto a = static_cast<uint8_t>(std::min(alpha, 255));
+  if (alpha <= 0 || FBitCount < 24 || !ClipTransfer(LogicalBounds(*this), dest.FClipRect, source, at)) return;
+  if (FBitCount != dest.FBitCount) return BlendAcrossDepths(dest, at, source, a);
+  for (int32_t j = 0; j < source.Height(); ++j)
+    DIBRows::ConstantBlend(dest.PixelPtr(at.X, at.Y + j), PixelPtr(source.Left, source.Top + j),
+                           static_cast<size_t>(source.Width() * FBytesPerPixel), a);
+}
+
+// The destination's part as 32-bit colours goes through the platform's alpha blend, with this bitmap as
+// the source as a device context sees it, and is stored back at the destination's depth: indexed pixels
+// take the nearest entry of their colour table.
+void TDIB::BlendAcrossDepths(TDIB& dest, TPoint at, const TRect& source, uint8_t alpha) const {
+  const int32_t width = source.Width(), height = source.Height();
+  std::vector<uint32_t> colours(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const auto colourAt = [&](int32_t i, int32_t j) -> uint32_t& {
+    return colours[static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)];
+  };
+  for (int32_t j = 0; j < height; ++j)
+    for (int32_t i = 0; i < width; ++i) colourAt(i, j) = dest.GetPixel(at.X + i, at.Y + j);
+
+  const auto canvas = Platform::TDeviceContext::ForPixels({colours.data(), width, height, int64_t{width} * 4});
+  const TDCSource from = MakeDCSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
+  canvas->TransferBlended({0, 0, width, height}, *from.DC, TRect::FromSize(from.Corner, {width, height}), alpha,
+                          FBitCount == 32);
+
+  std::optional<TPaletteMatcher> palette;
+  if (IsIndexedDepth(dest.FBitCount))
+    palette.emplace(std::span(dest.FImage->ColourTable).first(size_t{1} << dest.FBitCount));
+  for (int32_t j = 0; j < height; ++j) {
+    for (int32_t i = 0; i < width; ++i) {
+      const uint32_t colour = colourAt(i, j);
+      if (dest.FBitCount >= 24)
+        std::memcpy(dest.PixelPtr(at.X + i, at.Y + j), &colour, static_cast<size_t>(dest.FBytesPerPixel));
+      else
+        dest.SetPixel(at.X + i, at.Y + j, palette ? palette->IndexOf(colour) : colour);
     }
   }
 }
-
-namespace {
-
-// What a device context reads the bitmap through: the pixels themselves when they are 32-bit, otherwise a
-// 32-bit copy of the part that is read.
-struct TDCSource {
-  std::vector<uint32_t> Buffer;
-  std::unique_ptr<Platform::TDeviceContext> DC;
-  TPoint Corner;  // the part's top-left corner in the context
-};
-
-TDCSource MakeDCSource(const TDIB& dib, const TRect& storeRect) {
-  TDCSource source;
-  if (dib.BitCount() == 32) {
-    source.DC = Platform::TDeviceContext::ForPixels(
-        {reinterpret_cast<uint32_t*>(dib.StoreBits()), dib.Width(), dib.Height(), dib.Stride()});
-    source.Corner = storeRect.TopLeft();
-    return source;
-  }
-  const int32_t width = storeRect.Width(), height = storeRect.Height();
-  source.Buffer.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x)
-      source.Buffer[static_cast<size_t>(y) * static_cast<size_t>(width) + x] =
-          dib.GetPixel(storeRect.Left + x - dib.OriginX(), storeRect.Top + y - dib.OriginY()) | 0xFF000000u;
-  source.DC = Platform::TDeviceContext::ForPixels({source.Buffer.data(), width, height, int64_t{width} * 4});
-  return source;
-}
-
-}  // namespace
 
 void TDIB::DrawToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, const TRect& sourceRect) const {
   TRect source = sourceRect;

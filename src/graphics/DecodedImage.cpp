@@ -10,14 +10,6 @@ uint8_t ChannelBits(uint32_t mask, uint8_t shift) {
 
 uint8_t ChannelShift(uint32_t mask) { return mask == 0 ? 0 : static_cast<uint8_t>(std::countr_zero(mask)); }
 
-uint32_t WidenToByte(uint32_t value, uint8_t bits) {
-  if (bits == 0) return 0;
-  if (bits >= 8) return (value >> (bits - 8)) & 0xFF;
-  uint32_t byte = value << (8 - bits);
-  for (int filled = bits; filled < 8; filled += bits) byte |= byte >> bits;
-  return byte & 0xFF;
-}
-
 uint32_t NarrowFromByte(uint32_t byte, uint8_t bits) {
   if (bits == 0) return 0;
   return bits >= 8 ? byte << (bits - 8) : byte >> (8 - bits);
@@ -26,6 +18,14 @@ uint32_t NarrowFromByte(uint32_t byte, uint8_t bits) {
 uint32_t PremultiplyChannel(uint32_t channel, uint32_t alpha) { return (channel * alpha + 127) / 255; }
 
 }  // namespace
+
+uint32_t WidenToByte(uint32_t value, uint8_t bits) {
+  if (bits == 0) return 0;
+  if (bits >= 8) return (value >> (bits - 8)) & 0xFF;
+  uint32_t byte = value << (8 - bits);
+  for (int filled = bits; filled < 8; filled += bits) byte |= byte >> bits;
+  return byte & 0xFF;
+}
 
 TChannelFormat TChannelFormat::FromMasks(uint32_t red, uint32_t green, uint32_t blue) {
   TChannelFormat format;

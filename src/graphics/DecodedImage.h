@@ -5,9 +5,14 @@
 #include <stdexcept>
 #include <vector>
 
+// A channel of `bits` bits as a byte, its high bits repeated in the low ones (5 bits abcde give abcdeabc), so
+// that 0 stays 0 and the largest value becomes 255; a channel wider than a byte keeps its top 8 bits. Every
+// reading of packed pixels widens its channels this way.
+uint32_t WidenToByte(uint32_t value, uint8_t bits);
+
 // The position and width of red, green and blue inside a 16- or 32-bit pixel word. Unpacking widens each
-// channel to a byte by repeating its high bits in the low ones; packing keeps a byte's top bits, so a
-// colour that came out of a pixel word packs back into the same word.
+// channel to a byte (WidenToByte); packing keeps a byte's top bits, so a colour that came out of a pixel
+// word packs back into the same word.
 struct TChannelFormat {
   uint8_t RedBits = 8;
   uint8_t GreenBits = 8;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "platform/core/Geometry.h"
 #include "src/graphics/DspRows.h"
+#include "src/graphics/GraphicsErrors.h"
 
 // What the anti-aliased shapes share: single-precision constants, the rounding, the scratch block and the
 // column offsets their coverage rows are built from.
@@ -35,7 +35,9 @@ inline int32_t RoundToInt(float value) {
 inline int32_t RoundToIntPlusOne(float value) { return Platform::SaturateToInt32(int64_t{RoundToInt(value)} + 1); }
 
 // One block from the general allocator for a call's rows, handed out in pieces: float rows and the
-// integer coverage row. It is freed with the object, on every way out of the call.
+// integer coverage row. It is freed with the object, on every way out of the call. The shapes count their
+// pieces when they make the block; a piece the count left out is refused (EInvalidGraphicOperation) in
+// every build rather than handed out beyond the block's end.
 class TScratch {
  public:
   explicit TScratch(size_t values) : FBlock(std::make_unique_for_overwrite<Cell[]>(values)), FSize(values) {}
@@ -52,14 +54,14 @@ class TScratch {
   static_assert(sizeof(Cell) == sizeof(float) && sizeof(Cell) == sizeof(int32_t));
 
   Cell* Take(int32_t count) {
+    if (count < 0 || static_cast<size_t>(count) > FSize - FUsed) throw EInvalidGraphicOperation(SScratchTooSmall);
     Cell* piece = FBlock.get() + FUsed;
     FUsed += static_cast<size_t>(count);
-    assert(FUsed <= FSize);
     return piece;
   }
 
   std::unique_ptr<Cell[]> FBlock;
-  [[maybe_unused]] size_t FSize;  // read by the assertion only
+  size_t FSize;
   size_t FUsed = 0;
 };
 

@@ -10,6 +10,8 @@
 #include "src/support/DspLibrary.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
@@ -162,6 +164,28 @@ TEST_F(BmpListsTest, AlphaBlendStripsCompositeAndOthersCopy) {
   strip.SetDrawMode(dmAlphaBlend);
   strip.DrawTo(dest, 0, 0, {0, 0, 1, 1});
   EXPECT_EQ(dest.GetPixel(0, 0), 0xFF007F80u);
+}
+
+// Onto the other depths the strip goes through the platform's alpha blend, as onto a device context, and the
+// result is stored at the destination's depth: half-transparent blue over green is (0, 127, 128), which 5-5-5
+// keeps as (0, 0x7B, 0x84) and the even 8-bit palette as its nearest entry (0, 109, 170).
+TEST_F(BmpListsTest, AlphaBlendStripsCompositeOntoEveryDepth) {
+  struct TCase {
+    int32_t BitCount;
+    uint32_t Expected;
+  };
+  for (const TCase& c : {TCase{32, 0xFF007F80}, TCase{24, 0x007F80}, TCase{16, 0x007B84}, TCase{8, 0x006DAA}}) {
+    TDIBmp strip(1, 1, 32);
+    strip.SetPixel(0, 0, 0x80000080);
+    strip.SetDrawMode(dmAlphaBlend);
+    TDIB dest(2, 1, 32);
+    dest.FillRect({0, 0, 2, 1}, 0xFF00FF00, 256);
+    dest.SetBitCount(c.BitCount);
+    const uint32_t green = dest.GetPixel(0, 0);
+    strip.DrawTo(dest, 1, 0, {0, 0, 1, 1});
+    EXPECT_EQ(dest.GetPixel(1, 0), c.Expected) << c.BitCount << " bits";
+    EXPECT_EQ(dest.GetPixel(0, 0), green) << c.BitCount << " bits: the pixel beside stays";
+  }
 }
 
 TEST_F(BmpListsTest, DrawingToADeviceContextTakesLeftTopWidthAndHeight) {

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/vcl/FormResources.h"
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/PngFiles.h"
 #include "tests/graphics/DIBFixture.h"
 #include "tests/graphics/FixtureBytes.h"
 #include "tests/graphics/MemoryStream.h"
@@ -37,6 +40,13 @@ std::u16string TempName(const std::string& name) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("vantor_dibfiles_" + std::to_string(getpid()) + "_" + name);
   return UTF8ToString(path.string());
+}
+
+void WriteBytes(const std::u16string& name, const std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(UTF8Encode(name).c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
 }
 
 TEST(DIBFiles, BottomUpRowsLoadWithTheFirstStoredRowAtTheBottom) {
@@ -103,7 +113,7 @@ std::vector<TDepthCase> DepthCases() {
     TFixtureBytes bytes;
     bytes.InfoHeader(2, -1, 16).U16(0x7C00).U16(0x0210);
     // Five bits widen to a byte with their top three repeated below them.
-    add("SixteenBits555", bytes, 16, {0x00FF0000, 0x00009090});
+    add("SixteenBits555", bytes, 16, {0x00FF0000, 0x00008484});
   }
   {
     TFixtureBytes bytes;
@@ -173,6 +183,74 @@ TEST_P(DIBDepths, LoadWithTheirColoursAndSaveBackIdentical) {
 INSTANTIATE_TEST_SUITE_P(Streams, DIBDepths, testing::ValuesIn(DepthCases()),
                          [](const testing::TestParamInfo<TDepthCase>& param) { return std::string(param.param.Name); });
 
+// A 2 x 1 24-bit bitmap file whose header fields say what the case says, and the colours it holds.
+struct TFileFieldCase {
+  const char* Name;
+  std::optional<uint32_t> FileSize;  // the file header's size field, when it is not the true size
+  uint32_t PixelOffset;              // the file header's offset of the pixels
+  size_t Gap;                        // bytes between the header and the pixels
+  size_t Cut;                        // bytes cut off the end of the file
+  bool Loads;                        // else the read error
+};
+
+void PrintTo(const TFileFieldCase& c, std::ostream* out) { *out << c.Name; }
+
+constexpr uint32_t FieldCaseSize = 14 + 40 + 8;
+
+std::vector<uint8_t> FieldCaseFile(const TFileFieldCase& c) {
+  TFixtureBytes file;
+  const auto trueSize = static_cast<uint32_t>(FieldCaseSize + c.Gap - c.Cut);
+  file.U16(0x4D42).U32(c.FileSize.value_or(trueSize)).U32(0).U32(c.PixelOffset);
+  file.InfoHeader(2, -1, 24);
+  file.Bytes.resize(file.Bytes.size() + c.Gap, 0xEE);
+  file.U8({1, 2, 3, 4, 5, 6, 0, 0});
+  file.Bytes.resize(file.Bytes.size() - c.Cut);
+  return file.Bytes;
+}
+
+class DIBFileFields : public testing::TestWithParam<TFileFieldCase> {};
+
+// The file header's size says nothing the reader relies on: the headers and the data decide, alike from a
+// stream and from a file.
+TEST_P(DIBFileFields, StreamAndFileReadWhatTheHeadersAndTheDataGive) {
+  const TFileFieldCase& c = GetParam();
+  const std::vector<uint8_t> bytes = FieldCaseFile(c);
+  const std::u16string name = TempName(std::string(c.Name) + ".bmp");
+  WriteBytes(name, bytes);
+  const auto load = [&](bool fromStream, TDIB& dib) {
+    if (!fromStream) return dib.LoadFromFile(name);
+    TMemoryStream stream(bytes);
+    dib.LoadFromStream(&stream);
+  };
+  for (const bool fromStream : {true, false}) {
+    SCOPED_TRACE(fromStream ? "from a stream" : "from a file");
+    TDIB dib(3, 3, 32);
+    if (c.Loads) {
+      load(fromStream, dib);
+      ASSERT_EQ(dib.Width(), 2);
+      EXPECT_EQ(dib.GetPixel(0, 0), 0x030201u);
+      EXPECT_EQ(dib.GetPixel(1, 0), 0x060504u);
+    } else {
+      EXPECT_THROW(load(fromStream, dib), EReadError);
+      EXPECT_EQ(dib.Width(), 3) << "a failed read keeps the bitmap";
+    }
+  }
+  std::filesystem::remove(UTF8Encode(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, DIBFileFields,
+    testing::Values(TFileFieldCase{"TrueSize", std::nullopt, 54, 0, 0, true},
+                    TFileFieldCase{"NoSize", 0x0, 54, 0, 0, true},
+                    TFileFieldCase{"SizeOfTheHeadersOnly", 14 + 40, 54, 0, 0, true},
+                    TFileFieldCase{"SizeBelowTheFileHeader", 5, 54, 0, 0, true},
+                    TFileFieldCase{"SizeBeyondTheData", FieldCaseSize + 100, 54, 0, 0, true},
+                    TFileFieldCase{"PixelsAfterAGapTheSizeLeavesOut", FieldCaseSize, 54 + 6, 6, 0, true},
+                    TFileFieldCase{"NoOffset", std::nullopt, 0, 0, 0, true},
+                    TFileFieldCase{"RowsCutShort", std::nullopt, 54, 0, 3, false},
+                    TFileFieldCase{"RowsCutShortUnderATrueSize", FieldCaseSize, 54, 0, 3, false}),
+    [](const testing::TestParamInfo<TFileFieldCase>& param) { return std::string(param.param.Name); });
+
 TEST(DIBFiles, AStreamIsReadUpToTheEndOfTheFileItHolds) {
   TDIB first(3, 2, 24), second(1, 5, 32);
   graphicstest::FillRandom(first);
@@ -225,13 +303,6 @@ std::vector<uint8_t> PngWithAlpha(uint8_t value, uint8_t alpha) {
   return bytes;
 }
 
-void WriteBytes(const std::u16string& name, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(UTF8Encode(name).c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
-
 TEST(DIBFiles, APngWithAlphaLoadsPremultipliedIntoPlainMemory) {
   const std::u16string name = TempName("alpha.png");
   WriteBytes(name, PngWithAlpha(255, 128));
@@ -253,7 +324,7 @@ TEST(DIBFiles, SavedPngLoadsBackWithItsColoursAndDensity) {
   graphicstest::FillRandom(dib);
   dib.SetDPI(144);
   const std::u16string name = TempName("saved.PNG");
-  dib.SaveToFile(name, 1);
+  dib.SaveToFile(name, PngNoCompression);
   TDIB loaded;
   loaded.LoadFromFile(name);
   EXPECT_EQ(loaded.DPI(), 144);
@@ -301,6 +372,15 @@ std::vector<TBadInput> BadInputs() {
     std::vector<uint8_t> file = FileOf(bytes.Bytes, 54);
     file.resize(file.size() - 2);
     cases.push_back({"TruncatedFile", file, ".bmp", TRaised::ReadError});
+  }
+  {
+    // Rows that would start past the end of the file are missing, whatever follows the colour table; the
+    // same from a stream and from a file (".BMP" loads as a file).
+    TFixtureBytes bytes;
+    bytes.InfoHeader(1, 1, 24).U32(0x00ABCDEF);
+    const std::vector<uint8_t> file = FileOf(bytes.Bytes, 14 + 44 + 10);
+    cases.push_back({"PixelOffsetPastTheEnd", file, ".bmp", TRaised::ReadError});
+    cases.push_back({"PixelOffsetPastTheEndOfAFile", file, ".BMP", TRaised::ReadError});
   }
   {
     TFixtureBytes bytes;

@@ -5,15 +5,17 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
 // FillRect per byte: p of the pixel, c of the colour.
-int32_t FilledByte(uint8_t mode, int32_t bytesPerPixel, int32_t alpha, int32_t p, int32_t c) {
+int32_t FilledByte(TPixelMode mode, int32_t bytesPerPixel, int32_t alpha, int32_t p, int32_t c) {
   switch (mode) {
-    case 1:
+    case TPixelMode::Add:
       return std::min(255, p + std::min(255, (c * alpha) >> 8));
-    case 2:
+    case TPixelMode::Subtract:
       return std::max(0, p - std::min(255, (c * alpha) >> 8));
     default:
       if (alpha > 255) return c;
@@ -42,20 +44,23 @@ TEST(DIBFill, TheDocumentedFigures) {
 }
 
 struct TFillCase {
-  uint8_t Mode;
+  TPixelMode Mode;
   int32_t BitCount, Alpha, Pixel, Colour, Expected;
 };
 
 // The 32- and 24-bit normal fills round differently: one shift of the sum against two shifted terms.
+using enum TPixelMode;
 const TFillCase FillCases[] = {
-    {0, 32, 100, 200, 50, 141},  {0, 24, 100, 200, 50, 140}, {0, 32, 255, 0, 255, 254},   {0, 24, 255, 0, 255, 254},
-    {0, 32, 1, 255, 0, 254},     {0, 24, 1, 255, 0, 254},    {0, 32, 300, 9, 77, 77},     {1, 32, 128, 200, 100, 250},
-    {1, 24, 256, 200, 100, 255}, {1, 32, 1000, 3, 1, 6},     {2, 24, 128, 200, 100, 150}, {2, 32, 256, 99, 100, 0},
+    {Normal, 32, 100, 200, 50, 141}, {Normal, 24, 100, 200, 50, 140},    {Normal, 32, 255, 0, 255, 254},
+    {Normal, 24, 255, 0, 255, 254},  {Normal, 32, 1, 255, 0, 254},       {Normal, 24, 1, 255, 0, 254},
+    {Normal, 32, 300, 9, 77, 77},    {Add, 32, 128, 200, 100, 250},      {Add, 24, 256, 200, 100, 255},
+    {Add, 32, 1000, 3, 1, 6},        {Subtract, 24, 128, 200, 100, 150}, {Subtract, 32, 256, 99, 100, 0},
 };
 
 TEST(DIBFill, EachModeAndDepthFollowsItsFormula) {
   for (const TFillCase& c : FillCases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int{c.Mode} << ", " << c.BitCount << " bits, alpha " << c.Alpha);
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << ", " << c.BitCount << " bits, alpha "
+                                    << c.Alpha);
     TDIB dib(1, 1, c.BitCount);
     for (int32_t i = 0; i < dib.BytesPerPixel(); ++i) StoreByte(dib, 0, 0, i) = static_cast<uint8_t>(c.Pixel);
     dib.SetPixelMode(c.Mode);
@@ -69,7 +74,7 @@ TEST(DIBFill, EachModeAndDepthFollowsItsFormula) {
 TEST(DIBFill, RandomRectanglesClipsAndOriginsMatchThePerPixelFormula) {
   for (int32_t round = 0; round < 300; ++round) {
     const int32_t bitCount = RandomInt(0, 1) ? 32 : 24;
-    const auto mode = static_cast<uint8_t>(RandomInt(0, 2));
+    const auto mode = static_cast<TPixelMode>(RandomInt(0, 2));
     static const int32_t alphas[] = {1, 2, 127, 128, 129, 200, 255, 256, 257, 600};
     const int32_t alpha = alphas[RandomInt(0, 9)];
     const uint32_t colour = static_cast<uint32_t>(RandomInt(INT32_MIN, INT32_MAX));
@@ -95,8 +100,8 @@ TEST(DIBFill, RandomRectanglesClipsAndOriginsMatchThePerPixelFormula) {
           const int32_t p = StoreByte(before, x, y, i);
           const int32_t expected = inside ? FilledByte(mode, dib.BytesPerPixel(), alpha, p, ColourByte(colour, i)) : p;
           ASSERT_EQ(StoreByte(dib, x, y, i), expected)
-              << "round " << round << " at (" << x << ", " << y << ") byte " << i << ", mode " << int{mode} << ", "
-              << bitCount << " bits, alpha " << alpha;
+              << "round " << round << " at (" << x << ", " << y << ") byte " << i << ", mode " << static_cast<int>(mode)
+              << ", " << bitCount << " bits, alpha " << alpha;
         }
       }
     }
@@ -140,10 +145,10 @@ TEST(DIBFill, FramesAreBandsOfFills) {
 
 TEST(DIBFill, PatternsRepeatFromTheDitherOrigin) {
   TDIB dib(6, 2, 32);
-  dib.FillPattern({0, 0, 6, 2}, 0xFF000001, 0xFF000002, 0xFF000003, 0);
+  dib.FillPattern({0, 0, 6, 2}, 0xFF000001, 0xFF000002, 0xFF000003, pkChecker);
   EXPECT_EQ(Picture(dib, {{0xFF000001, '1'}, {0xFF000002, '2'}}), (std::vector<std::string>{"121212", "212121"}));
   dib.SetDitherOrigin(1, 0);
-  dib.FillPattern({0, 0, 6, 2}, 0xFF000001, 0xFF000002, 0xFF000003, 3);
+  dib.FillPattern({0, 0, 6, 2}, 0xFF000001, 0xFF000002, 0xFF000003, pkColumns);
   EXPECT_EQ(Picture(dib, {{0xFF000001, '1'}, {0xFF000002, '2'}, {0xFF000003, '3'}}),
             (std::vector<std::string>{"212321", "212321"}));
 }

@@ -50,14 +50,14 @@ TEST_P(DIBGradientTest, RowsRunFromTheFirstColourToTheSecond) {
   auto last = std::vector<uint8_t>(4 * channels, 255);
   last[static_cast<size_t>(channels + 2)] = 254;
   EXPECT_EQ(RowBytes(dib, 2), last);
-  // Flags 1 spreads over one more row at each end: rows at t = 1/4, 2/4, 3/4.
+  // Beyond the ends: one more row at each end, so the rows lie at t = 1/4, 2/4, 3/4.
   TDIB wide(4, 3, bitCount);
-  wide.FillGradient({0, 0, 4, 3}, 0x00000000, 0xFFFFFFFF, 256, 1);
+  wide.FillGradient({0, 0, 4, 3}, 0x00000000, 0xFFFFFFFF, 256, fgBeyondEnds);
   EXPECT_EQ(RowBytes(wide, 1), HalfwayRow(1, channels, 4));
   EXPECT_NE(RowBytes(wide, 0), std::vector<uint8_t>(4 * channels, 0));
-  // Flags 2 squares t: the middle row is at a quarter, 63.75, so 63 or 64.
+  // Easing in squares t: the middle row is at a quarter, 63.75, so 63 or 64.
   TDIB eased(4, 3, bitCount);
-  eased.FillGradient({0, 0, 4, 3}, 0x00000000, 0xFFFFFFFF, 256, 2);
+  eased.FillGradient({0, 0, 4, 3}, 0x00000000, 0xFFFFFFFF, 256, fgEaseIn);
   for (uint8_t byte : RowBytes(eased, 1)) EXPECT_TRUE(byte == 63 || byte == 64) << int{byte};
 }
 
@@ -72,10 +72,10 @@ TEST_P(DIBGradientTest, TheDitherFollowsTheOriginNotTheClip) {
       EXPECT_EQ(clipped.GetPixel(x, y), Platform::PtInRect({3, 2, 9, 5}, {x, y}) ? whole.GetPixel(x, y) : 0u)
           << x << ", " << y;
 
-  // Flags 4 keeps a dither origin set by the caller: one pixel to the left shifts the pattern by one.
+  // A dither origin set by the caller and kept: one pixel to the left shifts the pattern by one.
   TDIB kept(8, 1, bitCount);
   kept.SetDitherOrigin(-1, 0);
-  kept.FillGradient({0, 0, 8, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 128, 4);
+  kept.FillGradient({0, 0, 8, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 128, fgKeepDitherOrigin);
   EXPECT_EQ(RowBytes(kept, 0), HalfwayRow(0, bitCount / 8, 8, 1));
   EXPECT_EQ(kept.DitherX, 255) << "kept, not reset";
 }
@@ -85,12 +85,12 @@ TEST_P(DIBGradientTest, ThePatternIsAddedInTheAddAndSubtractModes) {
   const int32_t channels = bitCount / 8;
   TDIB dib(4, 1, bitCount);
   dib.FillRect({0, 0, 4, 1}, 0x64646464, 256);
-  dib.SetPixelMode(1);
+  dib.SetPixelMode(TPixelMode::Add);
   dib.FillGradient({0, 0, 4, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 128, 0);
   auto expected = HalfwayRow(0, channels, 4);
   for (uint8_t& byte : expected) byte = static_cast<uint8_t>(std::min(255, byte + 100));
   EXPECT_EQ(RowBytes(dib, 0), expected);
-  dib.SetPixelMode(2);
+  dib.SetPixelMode(TPixelMode::Subtract);
   dib.FillGradient({0, 0, 4, 1}, 0xFFFFFFFF, 0xFFFFFFFF, 128, 0);
   for (uint8_t& byte : expected) byte = static_cast<uint8_t>(std::max(0, byte - (byte == 227 ? 127 : 128)));
   EXPECT_EQ(RowBytes(dib, 0), expected);

@@ -12,16 +12,18 @@ namespace {
 uint32_t Repeated(int32_t byte) { return static_cast<uint32_t>(byte) * 0x01010101u; }
 
 struct TModeCase {
-  uint8_t Mode;
+  TPixelMode Mode;
   int32_t Pixel, Colour, Coverage;
   int32_t AfterSet, AfterBlend;
 };
 
+using enum TPixelMode;
 const TModeCase ModeCases[] = {
-    {0, 0, 255, 128, 255, 127},   {0, 200, 100, 64, 100, 175},  {0, 1, 0, 1, 0, 0},  // -1 >> 8 is -1
-    {0, 77, 200, 256, 200, 200},  {0, 77, 200, 0, 200, 77},     {0, 10, 250, 300, 250, 255},  {0, 250, 5, 300, 5, 0},
-    {1, 200, 100, 128, 255, 250}, {1, 10, 20, 256, 30, 30},     {1, 255, 255, 255, 255, 255}, {2, 50, 100, 128, 0, 0},
-    {2, 200, 100, 128, 100, 150}, {2, 200, 100, 256, 100, 100}, {2, 0, 255, 256, 0, 0},
+    {Normal, 0, 255, 128, 255, 127},     {Normal, 200, 100, 64, 100, 175}, {Normal, 1, 0, 1, 0, 0},  // -1 >> 8 is -1
+    {Normal, 77, 200, 256, 200, 200},    {Normal, 77, 200, 0, 200, 77},    {Normal, 10, 250, 300, 250, 255},
+    {Normal, 250, 5, 300, 5, 0},         {Add, 200, 100, 128, 255, 250},   {Add, 10, 20, 256, 30, 30},
+    {Add, 255, 255, 255, 255, 255},      {Subtract, 50, 100, 128, 0, 0},   {Subtract, 200, 100, 128, 100, 150},
+    {Subtract, 200, 100, 256, 100, 100}, {Subtract, 0, 255, 256, 0, 0},
 };
 
 class DIBPixelModeTest : public testing::TestWithParam<int32_t> {};
@@ -30,8 +32,8 @@ TEST_P(DIBPixelModeTest, SetAndBlendFollowTheModeTable) {
   const int32_t bitCount = GetParam();
   const int32_t bytes = bitCount / 8;
   for (const TModeCase& c : ModeCases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int{c.Mode} << " p " << c.Pixel << " c " << c.Colour << " a "
-                                    << c.Coverage);
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << " p " << c.Pixel << " c " << c.Colour
+                                    << " a " << c.Coverage);
     TDIB dib(3, 1, bitCount);
     for (int32_t x = 0; x < 3; ++x)
       for (int32_t i = 0; i < bytes; ++i) StoreByte(dib, x, 0, i) = static_cast<uint8_t>(c.Pixel);
@@ -49,18 +51,18 @@ TEST_P(DIBPixelModeTest, SetAndBlendFollowTheModeTable) {
 // Every pair of byte values at the coverages where shifts and clamps turn.
 TEST_P(DIBPixelModeTest, BlendHoldsForEveryByteValue) {
   const int32_t bitCount = GetParam();
-  const auto expected = [](uint8_t mode, int32_t p, int32_t c, int32_t a) {
+  const auto expected = [](TPixelMode mode, int32_t p, int32_t c, int32_t a) {
     switch (mode) {
-      case 1:
+      case Add:
         return std::min(255, p + ((c * a) >> 8));
-      case 2:
+      case Subtract:
         return std::max(0, p - ((c * a) >> 8));
       default:
         return std::clamp(p + (((c - p) * a) >> 8), 0, 255);
     }
   };
   TDIB dib(256, 1, bitCount);
-  for (const uint8_t mode : std::initializer_list<uint8_t>{0, 1, 2}) {
+  for (const TPixelMode mode : {Normal, Add, Subtract}) {
     dib.SetPixelMode(mode);
     for (int32_t a : {0, 1, 127, 128, 129, 255, 256}) {
       for (int32_t c = 0; c < 256; ++c) {
@@ -68,7 +70,7 @@ TEST_P(DIBPixelModeTest, BlendHoldsForEveryByteValue) {
         for (int32_t x = 0; x < 256; ++x) dib.BlendPixel(x, 0, static_cast<uint32_t>(c), a);
         for (int32_t p = 0; p < 256; ++p)
           ASSERT_EQ(StoreByte(dib, p, 0, 0), expected(mode, p, c, a))
-              << "mode " << int{mode} << " p " << p << " c " << c << " a " << a;
+              << "mode " << static_cast<int>(mode) << " p " << p << " c " << c << " a " << a;
       }
     }
   }
@@ -78,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, DIBPixelModeTest, testing::Values(32, 24));
 
 TEST(DIBPixelModes, TheModeIsKeptAcrossAChangeOfStore) {
   TDIB dib(2, 2, 32);
-  dib.SetPixelMode(1);
+  dib.SetPixelMode(Add);
   dib.SetSize(3, 3, 24);
-  EXPECT_EQ(dib.PixelMode(), 1);
+  EXPECT_EQ(dib.PixelMode(), Add);
   StoreByte(dib, 0, 0, 0) = 100;
   dib.SetPixel(0, 0, 0x000000C8);
   EXPECT_EQ(StoreByte(dib, 0, 0, 0), 255) << "still adding";

@@ -3,6 +3,10 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TPoint;
+using Platform::TRect;
+using Platform::TSize;
+
 namespace graphicstest {
 namespace {
 

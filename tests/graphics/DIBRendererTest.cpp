@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 #include "tests/platform/PlatformFixture.h"
+
+using Platform::TRect;
 
 namespace graphicstest {
 namespace {
@@ -52,13 +56,13 @@ TEST_F(DIBRendererTest, ClipBoxAndOriginFollowTheBitmap) {
   TDIB dib(20, 20, 32);
   TAggRenderer* agg = dib.Agg();
   ASSERT_NE(agg, nullptr);
-  dib.SetClipRect({2, 3, 6, 7}, 1);
+  dib.SetClipRect({2, 3, 6, 7}, cfSetAggClipBox);
   FillSquare(agg, 20);
   EXPECT_EQ(Painted(dib), (TRect{2, 3, 6, 7})) << "nothing outside the clip";
 
   TDIB moved(20, 20, 32);
   moved.Agg();
-  moved.MoveOrigin(5, 4, 1);
+  moved.MoveOrigin(5, 4, omResetAggTransform);
   moved.ResetClipRect();
   FillSquare(moved.Agg(), 3);
   EXPECT_EQ(Painted(moved), (TRect{5, 4, 8, 7})) << "drawn at the origin";
@@ -100,7 +104,7 @@ TEST_F(DIBRendererTest, DensePixelsScaleTheRenderer) {
 
 TEST_F(DIBRendererTest, TransformHelpersWorkAboutLogicalPoints) {
   TDIB dib(20, 20, 32);
-  dib.MoveOrigin(2, 2, 1);
+  dib.MoveOrigin(2, 2, omResetAggTransform);
   dib.AggScaleAround(1, 1, 2, 2, 0, 0);
   FillSquare(dib.Agg(), 2);  // (0, 0)..(2, 2) scaled about (1, 1): (-1, -1)..(3, 3), stored at (1, 1)..(5, 5)
   EXPECT_EQ(Painted(dib), (TRect{1, 1, 5, 5}));
@@ -134,12 +138,12 @@ TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
     uint32_t Flags;
     int16_t At64, At128, At200;
   };
-  // From 0 to 255 in every channel: 32640 at the end. Shape 1 is t cubed, -0.5 bends the other way, flags 1
-  // folds t into (t - 2)^2 t^2.
+  // From 0 to 255 in every channel: 32640 at the end. Shape 1 is t cubed, -0.5 bends the other way, the
+  // hump folds t into (t - 2)^2 t^2.
   const TCase cases[] = {{0, 0, 8192, 16384, 25600},
                          {1, 0, 516, 4128, 15748},
                          {-0.5f, 0, 13558, 22496, 28956},
-                         {0, 1, 6290, 18456, 29674}};
+                         {0, gtHump, 6290, 18456, 29674}};
   for (const TCase& c : cases) {
     dib.AggSetGradient(0x00000000, 0xFFFFFFFF, c.Shape, c.Flags, 1);
     EXPECT_EQ(table[0].Blue, 0);
@@ -171,11 +175,48 @@ TEST_F(DIBRendererTest, GradientTablesFollowTheirCurves) {
   EXPECT_EQ(table[255].Green, 128 * 128);
 }
 
+// Entry i of a straight gradient table folded into the hump, from channel value `from` to `to`: the product of
+// two squares in single precision, (v - 2)^2 * v^2.
+int16_t HumpEntry(int32_t i, int32_t from, int32_t to) {
+  const float v = static_cast<float>(i) * (1.0f / 255.0f);
+  const float hump = ((v - 2.0f) * (v - 2.0f)) * (v * v);
+  const float start = static_cast<float>(from) * 128.0f, delta = static_cast<float>(to) * 128.0f - start;
+  return static_cast<int16_t>(std::nearbyint(start + hump * delta));
+}
+
+// The same in double precision, which the single-precision entries stay within one of.
+double ExactHumpEntry(int32_t i, int32_t from, int32_t to) {
+  const double v = i / 255.0;
+  return from * 128.0 + (v - 2.0) * (v - 2.0) * v * v * (to - from) * 128.0;
+}
+
+TEST_F(DIBRendererTest, TheHumpIsTheProductOfTwoSquares) {
+  TDIB dib(4, 4, 32);
+  TAggRenderer* agg = dib.Agg();
+  ASSERT_NE(agg, nullptr);
+  const TAggGradientEntry* table = agg->Operations->GradientTable(agg, 1);
+  // Blue from 64 to 255, green from 0 to 255, red from 255 to 0, alpha from 200 to 17.
+  dib.AggSetGradient(0xC8FF0040, 0x1100FFFF, 0, gtHump, 1);
+  // Multiplied left to right, (v - 2) * (v - 2) * v * v rounds differently here: 30093.
+  EXPECT_EQ(table[196].Blue, 30092);
+  for (int32_t i = 0; i < 256; ++i) {
+    const struct {
+      int16_t Entry;
+      int32_t From, To;
+    } channels[] = {
+        {table[i].Blue, 64, 255}, {table[i].Green, 0, 255}, {table[i].Red, 255, 0}, {table[i].Alpha, 200, 17}};
+    for (const auto& c : channels) {
+      EXPECT_EQ(c.Entry, HumpEntry(i, c.From, c.To)) << "entry " << i << " from " << c.From << " to " << c.To;
+      EXPECT_NEAR(HumpEntry(i, c.From, c.To), ExactHumpEntry(i, c.From, c.To), 1.0) << "entry " << i;
+    }
+  }
+}
+
 TEST(DIBRendererWithoutLibrary, AggIsNil) {
   TDIB dib(4, 4, 32);
   EXPECT_EQ(dib.Agg(), nullptr);
-  dib.SetClipRect({0, 0, 2, 2}, 1);
-  dib.MoveOrigin(1, 1, 1);
+  dib.SetClipRect({0, 0, 2, 2}, cfSetAggClipBox);
+  dib.MoveOrigin(1, 1, omResetAggTransform);
   dib.ResetAggTransform();
   dib.AggRing(2, 2, 1, 1);
   dib.AggSetGradient(0, 0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/ShapeMath.h"
 #include "tests/common/Colours.h"
 #include "tests/graphics/DIBFixture.h"
 
@@ -14,6 +15,19 @@ using testcommon::White;
 
 // White blended onto a zero pixel with this coverage, in the normal mode: (255 * a) >> 8 in every byte.
 uint32_t Covered(int32_t coverage) { return static_cast<uint32_t>((255 * coverage) >> 8) * 0x01010101u; }
+
+// A shape's scratch block hands out what it was made for, and refuses, in every build, a piece that would
+// run past its end.
+TEST(ShapeScratch, APieceBeyondTheBlockIsRefused) {
+  ShapeMath::TScratch scratch(5);
+  float* floats = scratch.Floats(3);
+  int32_t* ints = scratch.Ints(2);
+  EXPECT_EQ(static_cast<void*>(ints), static_cast<void*>(floats + 3)) << "pieces follow one another";
+  EXPECT_THROW(scratch.Floats(1), EInvalidGraphicOperation);
+  ShapeMath::TScratch small(2);
+  EXPECT_THROW(small.Ints(3), EInvalidGraphicOperation);
+  EXPECT_THROW(small.Floats(-1), EInvalidGraphicOperation);
+}
 
 TEST(DIBShapes, CoverageCurvesAreRoundedPowers) {
   struct TCase {
@@ -73,10 +87,10 @@ TEST(DIBShapes, LineFIsACapsuleAroundTheSegment) {
                      {12, 0, 0}});
   TDIB capped(20, 10, 32);
   capped.MoveOrigin(5, 5);
-  capped.LineF(0, 0, 10, 0, 2, White, 0xFF00, 1);  // the first end pulled in by the radius
+  capped.LineF(0, 0, 10, 0, 2, White, LineCaps(255, 0), 1);  // the first end pulled in by the radius
   ExpectPixels(capped, {{1, 0, White}, {0, 0, 0}, {-1, 0, 0}, {11, 0, White}});
   TDIB both(20, 10, 32);
-  both.LineF(2, 5, 4, 5, 10, White, 0xFF00FF00, 1);  // pulled in by half the length each: a disc at (3, 5)
+  both.LineF(2, 5, 4, 5, 10, White, LineCaps(255, 255), 1);  // pulled in by half the length each: a disc at (3, 5)
   ExpectPixels(both, {{3, 5, White}, {12, 5, White}, {14, 5, 0}});
 
   TDIB slanted(20, 20, 32);
@@ -121,7 +135,7 @@ TEST(DIBShapes, RingFThinRingsEvaluateOnlyTheirBands) {
                      {9, 20, Covered(245)},
                      {20, 31, Covered(245)}});
   TDIB faint(40, 40, 32);
-  faint.SetPixelMode(1);
+  faint.SetPixelMode(TPixelMode::Add);
   faint.RingF(20, 20, 10, 12, 0x40404040, 0.5f);
   EXPECT_EQ(faint.GetPixel(30, 20), 0x20202020u) << "through the add mode";
 }

@@ -24,24 +24,24 @@ void ExpectPixels(const TDIB& dib, std::initializer_list<TPixel> pixels) {
 // lobe, where the triangle wave is 0.
 TEST(DIBSoftShapes, AngularRingFollowsTheTriangleWave) {
   TDIB dib(40, 40, 32);
-  dib.AngularRingF(20, 20, 0, 9.5f, White, 1, 4, 1, 0, 0, 0, 0);
+  dib.AngularRingF(20, 20, 0, 9.5f, White, 1, 4, arLinearWave, 0, 0, 0, 0);
   ExpectPixels(dib, {{20, 23, White}, {23, 23, 0}, {20, 29, Covered(128)}, {17, 17, 0}, {20, 30, 0}});
 
   TDIB bright(40, 40, 32);
-  bright.SetPixelMode(1);
-  bright.AngularRingF(20, 20, 0, 9.5f, White, 1, 4, 1, 0, 0, 0, 0);
+  bright.SetPixelMode(TPixelMode::Add);
+  bright.AngularRingF(20, 20, 0, 9.5f, White, 1, 4, arLinearWave, 0, 0, 0, 0);
   EXPECT_EQ(bright.GetPixel(20, 29), 0x80808080u) << "the add mode adds the coverage itself";
 
-  // Flag 32: (2 / pi) atan((dx / dy)^2), nothing on the vertical axis, half on the diagonals.
+  // Horizontal: (2 / pi) atan((dx / dy)^2), nothing on the vertical axis, half on the diagonals.
   TDIB fixed(40, 40, 32);
-  fixed.AngularRingF(20, 20, 0, 9.5f, White, 1, 0, 32, 0, 0, 0, 0);
+  fixed.AngularRingF(20, 20, 0, 9.5f, White, 1, 0, arHorizontal, 0, 0, 0, 0);
   ExpectPixels(fixed, {{20, 23, 0}, {23, 23, Covered(128)}, {17, 23, Covered(128)}});
 
   // A ring, the bias lifting the wave by a half: pixels inside the inner radius are not evaluated; (24, 24)
   // lies 5.657 out, 0.657 over the inner edge: 0.657 of 256 times 0.5 is 84.
   TDIB ring(40, 40, 32);
   ring.FillRect({0, 0, 40, 40}, 0xFF000000, 256);
-  ring.AngularRingF(20, 20, 6, 9.5f, White, 1, 4, 1, 0, 0, 0, 0.5f);
+  ring.AngularRingF(20, 20, 6, 9.5f, White, 1, 4, arLinearWave, 0, 0, 0, 0.5f);
   ExpectPixels(ring, {{20, 23, 0xFF000000}, {20, 27, White}, {24, 24, Covered(84) | 0xFF000000}});
 }
 
@@ -72,7 +72,7 @@ TEST(DIBSoftShapes, SoftEllipseFadesOverItsRadii) {
   exponential.SoftEllipseF(20, 20, 10, 0.5f, White, 1, 1);
   ExpectPixels(exponential, {{25, 20, Covered(106)}});
   TDIB added(40, 40, 32);
-  added.SetPixelMode(1);
+  added.SetPixelMode(TPixelMode::Add);
   added.SoftEllipseF(20, 20, 10, 0.5f, 0x40404040, 1, 0);
   ExpectPixels(added, {{20, 20, 0x40404040}, {25, 20, 0x20202020}, {0, 0, 0}});
 }

@@ -5,6 +5,8 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
@@ -143,8 +145,8 @@ TEST(DIBSurface, PackedPixelsUseTheirChannelShifts) {
   EXPECT_EQ(format.GreenShiftIn, 3);
   EXPECT_EQ(format.BlueShiftIn, 3);
   EXPECT_EQ(format.Pack(0xFF, 0x84, 0x0F), 0xF800u | (0x21u << 5) | 0x01u);
-  // 0x10 of five bits widens to 0x80 or 0x10; 0x3F of six bits to 0xFC or 0x3F.
-  EXPECT_EQ(format.Unpack(0x8000u | 0x07E0u | 0x1Fu), 0x90FFFFu);
+  // 0x10 of five bits widens to 0x84 (its top three bits repeated below it), 0x3F of six bits to 0xFF.
+  EXPECT_EQ(format.Unpack(0x8000u | 0x07E0u | 0x1Fu), 0x84FFFFu);
 
   TDIB dib(2, 1, 16);
   dib.SetPixel(1, 0, 0x00FF0000);

@@ -7,6 +7,9 @@
 #include "src/graphics/DIBmp.h"
 #include "tests/graphics/DIBFixture.h"
 
+using Platform::TPoint;
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
@@ -132,7 +135,7 @@ TEST(DIBCopy, EachPairOfDepths) {
   packed.SetPixel(1, 0, 0x00FF8000);  // 5-5-5: 0x1F, 0x10, 0
   TDIB unpacked(2, 1, 24);
   packed.CopyTo(unpacked, 0, 0, {0, 0, 2, 1});
-  EXPECT_EQ(unpacked.GetPixel(1, 0), 0x00FF9000u) << "through the channel masks, high bits repeated";
+  EXPECT_EQ(unpacked.GetPixel(1, 0), 0x00FF8400u) << "through the channel masks, high bits repeated";
 
   TDIB bits(12, 1, 1), bitsCopy(12, 1, 1);
   bits.SetPixel(3, 0, 1);

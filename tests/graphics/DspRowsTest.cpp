@@ -16,6 +16,8 @@
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/SettingsFile.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
@@ -52,7 +54,8 @@ TShapeCall RandomRing() {
 TShapeCall RandomLine() {
   const float x1 = RandomFloat(-5, 45), y1 = RandomFloat(-5, 45), x2 = RandomFloat(-5, 45);
   const float y2 = Chance(20) ? y1 : RandomFloat(-5, 45), radius = RandomFloat(0.3f, 6.0f);
-  const auto caps = static_cast<uint32_t>(RandomInt(0, 255) << 24 | RandomInt(0, 255) << 8) * (Chance(50) ? 1u : 0u);
+  const uint32_t caps =
+      Chance(50) ? LineCaps(static_cast<uint8_t>(RandomInt(0, 255)), static_cast<uint8_t>(RandomInt(0, 255))) : 0;
   const float opacity = RandomFloat(0.0f, 1.2f);
   const uint32_t colour = RandomColour();
   return [=](TDIB& dib) { dib.LineF(x1, y1, x2, y2, radius, colour, caps, opacity); };
@@ -62,7 +65,7 @@ TShapeCall RandomAngularRing() {
   const float outer = Radius(), inner = Chance(40) ? 0.0f : RandomFloat(0.0f, outer);
   const float cx = Centre(outer), cy = RandomFloat(-6.0f, 46.0f), opacity = RandomFloat(0.0f, 1.2f);
   const int32_t lobes = RandomInt(0, 8);
-  const auto flags = static_cast<uint32_t>(RandomInt(0, 63));
+  const auto flags = static_cast<uint32_t>(RandomInt(0, 63));  // any set of the ar flags
   const float angle = RandomFloat(-7.0f, 7.0f), frequency = RandomFloat(0.0f, 2.0f), depth = RandomFloat(0.0f, 1.0f);
   const float bias = Chance(30) ? 0.0f : RandomFloat(-0.9f, 0.9f);
   const uint32_t colour = Chance(30) ? 0xFFFFFFFF : RandomColour();
@@ -106,15 +109,17 @@ TShapeCall RandomRoundRect() {
   const int32_t left = RandomInt(-4, 30), top = RandomInt(-4, 30);
   const TRect rect{left, top, left + RandomInt(0, 30), top + RandomInt(0, 30)};
   const int32_t radius = RandomInt(0, 12), thickness = RandomInt(1, 6), alpha = RandomInt(1, 256);
-  const bool tl = Chance(70), tr = Chance(70), bl = Chance(70), br = Chance(70);
+  TCorners rounded = TCorners::None;
+  for (const TCorners corner : {TCorners::TopLeft, TCorners::TopRight, TCorners::BottomLeft, TCorners::BottomRight})
+    if (Chance(70)) rounded = rounded | corner;
   const uint32_t colour = RandomColour(), other = RandomColour();
   switch (RandomInt(0, 2)) {
     case 0:
-      return [=](TDIB& dib) { dib.FillRoundRect(rect, radius, colour, alpha, tl, tr, bl, br); };
+      return [=](TDIB& dib) { dib.FillRoundRect(rect, radius, colour, alpha, rounded); };
     case 1:
-      return [=](TDIB& dib) { dib.FillRoundRectGradient(rect, radius, colour, other, alpha, tl, tr, bl, br); };
+      return [=](TDIB& dib) { dib.FillRoundRectGradient(rect, radius, colour, other, alpha, rounded); };
   }
-  return [=](TDIB& dib) { dib.FrameRoundRect(rect, radius, thickness, colour, alpha, tl, tr, bl, br); };
+  return [=](TDIB& dib) { dib.FrameRoundRect(rect, radius, thickness, colour, alpha, rounded); };
 }
 
 const TShape Shapes[] = {{"RingF", RandomRing},
@@ -144,7 +149,7 @@ void ExpectBothPathsAgree(int32_t callsPerShape) {
       TDIB bound(40, 40, bitCount, true);
       FillRandom(bound);
       TDIB own(bound, true);
-      const auto mode = static_cast<uint8_t>(RandomInt(0, 2));
+      const auto mode = static_cast<TPixelMode>(RandomInt(0, 2));
       const int32_t dx = RandomInt(-3, 3), dy = RandomInt(-3, 3);
       const TRect clip{RandomInt(-3, 10), RandomInt(-3, 10), RandomInt(20, 40), RandomInt(20, 40)};
       for (TDIB* dib : {&bound, &own}) {

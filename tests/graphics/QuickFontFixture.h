@@ -22,8 +22,8 @@ class TQuickFontFixture : public testing::Test {
 };
 
 // The box of the pixels that differ from the sentinel; Right and Bottom exclusive, empty when none do.
-inline TRect ChangedBox(const TDIB& dib, uint32_t sentinel) {
-  TRect box{dib.Width(), dib.Height(), 0, 0};
+inline Platform::TRect ChangedBox(const TDIB& dib, uint32_t sentinel) {
+  Platform::TRect box{dib.Width(), dib.Height(), 0, 0};
   for (int32_t y = 0; y < dib.Height(); ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(dib.StoreBits() + y * dib.Stride());
     for (int32_t x = 0; x < dib.Width(); ++x) {
@@ -31,11 +31,11 @@ inline TRect ChangedBox(const TDIB& dib, uint32_t sentinel) {
       box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
     }
   }
-  return box.Right <= box.Left ? TRect{} : box;
+  return box.Right <= box.Left ? Platform::TRect{} : box;
 }
 
 inline void Fill(TDIB& dib, uint32_t colour) {
-  TRect whole;
+  Platform::TRect whole;
   dib.GetBoundsRect(whole);
   dib.FillRect(whole, colour, 256);
 }

@@ -13,6 +13,8 @@
 #include "tests/graphics/DIBFixture.h"
 #include "tests/graphics/QuickFontFixture.h"
 
+using Platform::TRect;
+
 namespace graphicstest {
 namespace {
 
@@ -262,7 +264,7 @@ void DrawEditorTexts(TDIB& dib) {
   readOut.SetColor(0xB7B3E5);
   const uint32_t centred = 0x2 | 0x18;
   for (auto [text, rect] : {std::pair{u"FREQ", TRect{59, 5, 165, 21}}, std::pair{u"AMOUNT", TRect{224, 5, 330, 21}}}) {
-    dib.FillRoundRect(rect, 3, 0xFF444D53, 256, true, true, true, true);
+    dib.FillRoundRect(rect, 3, 0xFF444D53, 256, TCorners::All);
     dib.TextOut(caption, text, rect, centred, caption.ColorAsDIB(), 256);
   }
   TRect value{60, 31, 162, 45};
