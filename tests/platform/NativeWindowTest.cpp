@@ -464,7 +464,7 @@ TEST_F(NativeWindows, AWarpDropsTheMovesReportedBeforeIt) {
 
 TEST_F(NativeWindows, APointerGoneToAnotherProgramsWindowEndsTheHover) {
   TInputRecorder input;
-  input.Watched = {msgMouseLeave, msgMouseMove};
+  input.Watched = {msgMouseLeave, msgMouseMove, msgMouseWheel};
   const TWindowHandle host = Backend->CreateForeignWindow({0, 0, 300, 300});
   const TWindowHandle panel = input.Create(host, {0, 0, 100, 100});
   Backend->InjectMouseMove({50, 50});
