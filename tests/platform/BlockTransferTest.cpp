@@ -130,6 +130,28 @@ TEST_F(BlockTransfer, RowCopiesGiveWhatThePixelByPixelReferenceGives) {
   }
 }
 
+// A context copying onto itself by a pixel in each direction, over top-down and bottom-up rows: the
+// cases where copying row after row in place would read what it has just written.
+TEST_F(BlockTransfer, ACopyOntoItselfReadsEverySourceBeforeWriting) {
+  struct TCase {
+    TPoint Shift;
+    bool BottomUp;
+  };
+  const TCase cases[] = {{{0, 1}, false}, {{0, -1}, false}, {{1, 0}, false}, {{-1, 0}, false},
+                         {{0, 1}, true},  {{0, -1}, true},  {{1, 0}, true},  {{-1, 0}, true}};
+  for (const TCase& c : cases) {
+    TSharedMemory memory(Random);
+    const TPixelView view = memory.View(7, 9, 6, 11, c.BottomUp);
+    auto dc = TDeviceContext::ForPixels(view);
+    const TPlane plane{view, {}, TRegion(view.Bounds())};
+    const auto writes = ReferenceWrites(plane, {1, 1, 8, 5}, plane, {1 + c.Shift.X, 1 + c.Shift.Y});
+    std::vector<uint32_t> expected = memory.Words;
+    for (const auto& [address, value] : writes) expected[size_t(address - memory.Words.data())] = value;
+    dc->TransferBlock({1, 1}, {7, 4}, *dc, {1 + c.Shift.X, 1 + c.Shift.Y});
+    EXPECT_EQ(memory.Words, expected) << c.Shift.X << "," << c.Shift.Y << (c.BottomUp ? " bottom-up" : "");
+  }
+}
+
 // Windows draw into their native window's surface, where the screen shows them, limited by what of them
 // shows (their children clip them here); a window copies from itself or from a bitmap.
 TEST_F(BlockTransfer, WindowsGiveWhatTheReferenceGivesInTheirSurface) {
