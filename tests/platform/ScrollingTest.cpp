@@ -19,12 +19,20 @@ class Moving : public TPlatformFixture {
  protected:
   TMessageRecorder Log;  // the default handling: paints validate and draw nothing
 
-  // Lets the windows settle, then numbers the screen's pixels.
+  // Lets the windows settle, then numbers the screen's pixels: the desktop's and those of every top-level
+  // window's surface, which the screen shows once they are presented.
   void NumberTheScreen() {
     ProcessMessages();
     const TPixelView screen = Backend->ScreenPixels();
     for (int32_t y = 0; y < screen.Height; ++y)
       for (int32_t x = 0; x < screen.Width; ++x) screen.Row(y)[x] = Original(x, y);
+    for (TWindowHandle window : WindowChildren(0)) {
+      const TPixelView surface = Backend->NativeSurface(window);
+      const TPoint origin = WindowScreenRect(window).TopLeft();
+      for (int32_t y = 0; y < surface.Height; ++y)
+        for (int32_t x = 0; x < surface.Width; ++x) surface.Row(y)[x] = Original(origin.X + x, origin.Y + y);
+      Backend->Present(window, surface.Bounds());
+    }
   }
 
   // Where each pixel of the screen rectangle came from: nullopt where it kept its own.
@@ -90,6 +98,26 @@ TEST_F(Moving, ScrollingAPartlyCoveredWindowUncoversWhatHadNoVisibleSource) {
   EXPECT_EQ(uncovered, RegionOf({{0, 0, 50, 20}, {50, 30, 100, 50}}));
   const TRegion moved = RegionOf({{100, 120, 150, 150}, {100, 150, 200, 180}});
   EXPECT_TRUE(PixelsCameFrom({100, 100, 250, 180}, moved, {0, 20})) << "the window in front kept its pixels";
+}
+
+// A narrow window in front splits the rows: the piece right of it takes pixels from left of it, where
+// the piece before it has written already when the pieces of a row are moved in the wrong order.
+TEST_F(Moving, ScrollingSidewaysPastANarrowCoverCarriesEveryPiece) {
+  for (const int32_t dx : {15, -15}) {
+    const TWindowHandle window = Log.Create(0, {100, 100, 200, 180});
+    const TWindowHandle cover = Log.Create(0, {140, 90, 145, 120});
+    NumberTheScreen();
+    TRegion uncovered;
+    ScrollWindowContents(window, dx, 0, nullptr, &uncovered, sfInvalidate);
+    TRegion visible = RegionOf({{100, 100, 200, 180}});
+    visible.Combine(visible, TRegion(TRect{140, 100, 145, 120}), cmDiff);
+    TRegion moved = visible;
+    moved.Offset(dx, 0);
+    moved.Combine(moved, visible, cmAnd);
+    EXPECT_TRUE(PixelsCameFrom({100, 100, 200, 180}, moved, {dx, 0})) << dx;
+    DestroyWindowHandle(cover);
+    DestroyWindowHandle(window);
+  }
 }
 
 class MovingChild : public Moving {
