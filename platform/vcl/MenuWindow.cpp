@@ -44,7 +44,7 @@ TMenuWindow::TMenuWindow(TPopupMenu& menu, Platform::TPoint at) : FMenu(menu) {
   if (!Platform::PlatformStarted()) return;
   Platform::TWindowParams params;
   params.Bounds = FBounds;
-  params.Style = Platform::wsVisible;
+  params.Style = Platform::wsVisible | Platform::wsPopup;
   params.Procedure = &TMenuWindow::WindowProcedure;
   params.Context = this;
   params.BackgroundColor = ColorToRGB(clMenu);

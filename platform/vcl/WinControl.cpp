@@ -158,8 +158,9 @@ void TWinControl::SetParentWindow(TWindowHandle window) {
     return;
   }
   if (FHandle && FParentWindow && window) {
+    // A window that cannot move there is made anew in it, which reports the failure as creating it does.
+    if (!Platform::ReparentWindow(FHandle, window)) DestroyHandle();
     FParentWindow = window;
-    Platform::ReparentWindow(FHandle, window);
   } else {
     DestroyHandle();
     FParentWindow = window;

@@ -287,6 +287,31 @@ TEST_F(ControlTest, AWindowGoneWithItsForeignParentIsMadeAgainWhenNeeded) {
   EXPECT_FALSE(panel->HandleAllocated());
 }
 
+// A host hands the editor a window of the window system, which the platform did not make.
+TEST_F(ControlTest, APanelLivesInAForeignWindowOfTheWindowSystemAndGoesWithIt) {
+  const TWindowHandle host = Backend->CreateForeignWindow({100, 100, 500, 400});
+  auto* panel = Make<TCustomControl>(Form.get(), nullptr, u"Panel", {10, 20, 50, 40});
+  TProbe* probe = Probe(panel, u"P", {0, 0, 5, 5});
+  probe->PaintColor = 0x0000FF;
+  panel->SetParentWindow(host);
+  ASSERT_TRUE(panel->HandleAllocated());
+  EXPECT_EQ(Platform::WindowParent(panel->Handle()), host);
+  Platform::ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(110, 120), 0xFFFF0000u) << "painted at its place in the host's window";
+
+  // A window nobody vouches for cannot take it: the failure is reported, and the panel is not left
+  // behind in the old window.
+  const TWindowHandle oldWindow = panel->Handle();
+  EXPECT_THROW(panel->SetParentWindow(0x123456), EOutOfResources);
+  EXPECT_FALSE(Platform::IsWindowHandleValid(oldWindow));
+
+  panel->SetParentWindow(host);
+  ASSERT_TRUE(panel->HandleAllocated());
+  Backend->DestroyForeignWindow(host);
+  Platform::ProcessMessages();
+  EXPECT_FALSE(panel->HandleAllocated());
+}
+
 TEST_F(ControlTest, WindowlessChildrenPaintInTheirParentsWindowAtTheirPlace) {
   TProbe* probe = Probe(Form.get(), u"P", {10, 20, 15, 25});
   probe->PaintColor = 0x0000FF;
