@@ -209,17 +209,30 @@ TEST_F(TextLayout, APathEllipsisKeepsTheFileNameAndFitsTheBox) {
   EXPECT_LT(ink.Left, nameInk.Left - 20) << "the head of the path shows before the ellipsis";
 }
 
+// Whether columns [from, to) of the picture are those of a piece of the text, at least `least` characters
+// long and shorter than the text, drawn alone: from the text's start, or with `fromEnd` up to its end. A piece a line
+// keeps is drawn as it is alone; a shorter piece of it may lie a fraction of a pixel apart.
+bool ShowsAPieceOf(const TFont& font, const TBitmap& picture, const std::u16string& text, size_t least, bool fromEnd,
+                   TBox box, int32_t from, int32_t to) {
+  for (size_t length = least; length < text.size(); ++length) {
+    TBitmap alone(200, 80);
+    const std::u16string piece = fromEnd ? text.substr(text.size() - length) : text.substr(0, length);
+    RenderText(font, alone, {piece, box, fromEnd ? FontAlignRight : 0u});
+    if (Columns(alone, from, to) == Columns(picture, from, to)) return true;
+  }
+  return false;
+}
+
 TEST_F(TextLayout, APathEllipsisWithoutSeparatorKeepsBothEnds) {
   const TBox narrow{20, 10, 100, 40};
-  TBitmap cut(200, 80), start(200, 80);
-  RenderText(Font, cut, {u"Beginning and the end", narrow, FontPathEllipsis});
-  RenderText(Font, start, {u"Beg", narrow});
+  const std::u16string text = u"Beginning and the end";
+  TBitmap cut(200, 80);
+  RenderText(Font, cut, {text, narrow, FontPathEllipsis});
   EXPECT_LE(cut.Changed().Right, narrow.Right + 1);
-  EXPECT_EQ(Columns(cut, 0, 35), Columns(start, 0, 35));
-  TBitmap end(200, 80), endOnly(200, 80);
-  RenderText(Font, end, {u"Beginning and the end", narrow, FontPathEllipsis | FontAlignRight});
-  RenderText(Font, endOnly, {u"end", narrow, FontAlignRight});
-  EXPECT_EQ(Columns(end, 80, 200), Columns(endOnly, 80, 200));
+  EXPECT_TRUE(ShowsAPieceOf(Font, cut, text, 3, false, narrow, 0, 35)) << "at least \"Beg\"";
+  TBitmap end(200, 80);
+  RenderText(Font, end, {text, narrow, FontPathEllipsis | FontAlignRight});
+  EXPECT_TRUE(ShowsAPieceOf(Font, end, text, 3, true, narrow, 80, 200)) << "at least \"end\"";
 }
 
 TEST_F(TextLayout, KeepInsideHoldsAnOverlongLineAtTheBoxStart) {
