@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/fontcache/FontCacheFixture.h"
@@ -113,6 +114,33 @@ TEST(GlyphCache, AMeasureOfTheLayoutAloneRasterisesNothing) {
   EXPECT_EQ(Stats().GlyphMisses, before.GlyphMisses);
   EXPECT_EQ(Stats().GlyphHits, before.GlyphHits);
   EXPECT_EQ(Stats().GlyphsCached, before.GlyphsCached);
+}
+
+// Fourteen capitals at 1000 pixels, stretched four times, take more than half the budget: a second filling
+// fits only when CleanUp gave the first one's bytes back.
+TEST(GlyphCache, CleanUpGivesTheBudgetBack) {
+  TFontAttributes attributes = Attributes(1000);
+  attributes.Aspect = 4;
+  TFont font(OpenSansRegular, attributes);
+  const TDraw letters{u"ABCDEFGHIJKLMN", {0, 0, 100000, 2000}, FontMeasureInk | FontMeasureOnly};
+  auto fill = [&] {
+    const TFontCacheStats before = Stats();
+    Measure(font, letters);
+    const TFontCacheStats after = Stats();
+    return std::pair{after.GlyphsCached - before.GlyphsCached, after.GlyphBytes - before.GlyphBytes};
+  };
+  Library().CleanUp();
+  const TFontCacheStats empty = Stats();
+  const auto [glyphs, bytes] = fill();
+  ASSERT_EQ(glyphs, 14u);
+  ASSERT_GT(bytes, FontGlyphBudget / 2);
+  Library().CleanUp();
+  EXPECT_EQ(Stats().GlyphsCached, empty.GlyphsCached) << "the counters let go of the glyphs";
+  EXPECT_EQ(Stats().GlyphBytes, empty.GlyphBytes);
+  EXPECT_EQ(fill(), std::pair(glyphs, bytes)) << "cached again, not made for the text only";
+  const TFontCacheStats before = Stats();
+  Measure(font, letters);
+  EXPECT_EQ(Stats().GlyphMisses, before.GlyphMisses);
 }
 
 // 26 capitals at 1000 pixels, stretched four times, need more than the budget (about 40 MB).

@@ -149,6 +149,7 @@ TEST_F(TextLayout, ExtraSpacingIsAddedBetweenCharactersUpToItsLimit) {
   EXPECT_DOUBLE_EQ(width(-1, 8), width(0, 8) - 4 * 1);
   EXPECT_DOUBLE_EQ(width(20, 3), width(0, 8) + 4 * 3) << "MaxXSpacing limits it";
   EXPECT_DOUBLE_EQ(width(20, -1), width(0, 8) + 4 * 20) << "a negative limit is none";
+  EXPECT_DOUBLE_EQ(width(2, 0), width(0, 8)) << "a limit of 0 allows none";
 }
 
 TEST_F(TextLayout, LineBreaksInTheTextStartNewLines) {
