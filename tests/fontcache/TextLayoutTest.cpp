@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/common/Colours.h"
 #include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {
+
+using testcommon::White;
 
 // A 16-pixel font drawing into a 200 × 80 bitmap, the layout box inset by 20 and 10 pixels.
 class TextLayout : public testing::Test {
@@ -133,8 +136,7 @@ TEST_F(TextLayout, TheLayoutBoxIsTheAdvancesAndTheLineHeights) {
   EXPECT_GT(one.Right, 30);
   EXPECT_DOUBLE_EQ(one.Bottom, metrics.LineHeight);
   const TBox three = Measure(
-      Font,
-      {u"Wide\nWide\nWide", {0, 0, 1048576, 1048576}, FontMeasureLayout | FontMeasureOnly, 0xFFFFFFFF, 256, 0, 1.5});
+      Font, {u"Wide\nWide\nWide", {0, 0, 1048576, 1048576}, FontMeasureLayout | FontMeasureOnly, White, 256, 0, 1.5});
   EXPECT_EQ(three.Right, one.Right);
   EXPECT_NEAR(three.Bottom, 2 * 1.5 * metrics.LineHeight + metrics.LineHeight, 1e-9);
 }
@@ -142,7 +144,7 @@ TEST_F(TextLayout, TheLayoutBoxIsTheAdvancesAndTheLineHeights) {
 TEST_F(TextLayout, ExtraSpacingIsAddedBetweenCharactersUpToItsLimit) {
   auto width = [&](double spacing, double limit) {
     const TBox box = Measure(
-        Font, {u"abcde", {0, 0, 1000, 100}, FontMeasureLayout | FontMeasureOnly, 0xFFFFFFFF, 256, spacing, 1, limit});
+        Font, {u"abcde", {0, 0, 1000, 100}, FontMeasureLayout | FontMeasureOnly, White, 256, spacing, 1, limit});
     return box.Right - box.Left;
   };
   EXPECT_DOUBLE_EQ(width(2, 8), width(0, 8) + 4 * 2);

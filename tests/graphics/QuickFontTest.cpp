@@ -11,10 +11,13 @@
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/graphics/QuickFont_Util.h"
+#include "tests/common/Colours.h"
 #include "tests/graphics/QuickFontFixture.h"
 
 namespace graphicstest {
 namespace {
+
+using testcommon::White;
 
 class QuickFontTest : public TQuickFontFixture {
  public:
@@ -286,7 +289,7 @@ TEST_P(PresetInk, DrawsLettersUnlessItIsAMissingSymbolFont) {
   TDIB dib(160, 40);
   Fill(dib, 0);
   TRectD rect{0, 0, 160, 40};
-  dib.TextOutF(font, u"FREQ 60 Hz", rect, 0, 0xFFFFFFFF, 256);
+  dib.TextOutF(font, u"FREQ 60 Hz", rect, 0, White, 256);
   EXPECT_EQ(Platform::IsRectEmpty(ChangedBox(dib, 0)), GetParam().Symbols) << UTF8Encode(font.FilePath());
   EXPECT_EQ(present, !GetParam().Symbols) << UTF8Encode(font.FilePath());
 }
@@ -347,7 +350,7 @@ TEST_F(QuickFontTest, AFontFileThatExistsNowhereDrawsNothing) {
   Font.SetName(u"NoSuchFont");
   TDIB dib(60, 20);
   TRectD rect{0, 0, 60, 20};
-  dib.TextOutF(Font, u"FREQ", rect, 0, 0xFFFFFFFF, 256);
+  dib.TextOutF(Font, u"FREQ", rect, 0, White, 256);
   EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(dib, 0)));
 }
 
