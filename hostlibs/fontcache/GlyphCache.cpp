@@ -17,6 +17,13 @@ TGlyphCache::~TGlyphCache() { Clear(); }
 
 void TGlyphCache::BeginText() { FTransient.clear(); }
 
+void TGlyphCache::EndText() {
+  TCacheCounters& counters = CacheCounters();
+  if (FHits > 0) counters.GlyphHits.fetch_add(FHits, std::memory_order_relaxed);
+  if (FMisses > 0) counters.GlyphMisses.fetch_add(FMisses, std::memory_order_relaxed);
+  FHits = FMisses = 0;
+}
+
 TGlyph& TGlyphCache::Find(char32_t codePoint) {
   if (codePoint < FAscii.size()) {
     if (TGlyph* known = FAscii[codePoint]) return *known;
@@ -46,13 +53,12 @@ void TGlyphCache::File(char32_t codePoint, TGlyph* glyph) {
 }
 
 const TGlyphImage& TGlyphCache::Image(TGlyph& glyph, int32_t phase) {
-  TCacheCounters& counters = CacheCounters();
   const auto slot = static_cast<size_t>(phase);
   if (glyph.Cached[slot]) {
-    counters.GlyphHits.fetch_add(1, std::memory_order_relaxed);
+    ++FHits;
     return glyph.Images[slot];
   }
-  counters.GlyphMisses.fetch_add(1, std::memory_order_relaxed);
+  ++FMisses;
   TFilteredGlyph filtered = FFilter.Apply(FRasterizer.Rasterize(glyph.Index, phase));
   TGlyphImage image{std::move(filtered.Body), std::move(filtered.Halo)};
   const int64_t bytes = BytesOf(image);
@@ -61,6 +67,7 @@ const TGlyphImage& TGlyphCache::Image(TGlyph& glyph, int32_t phase) {
   glyph.Cached[slot] = true;
   FBytes += bytes;
   ++FImages;
+  TCacheCounters& counters = CacheCounters();
   counters.GlyphsCached.fetch_add(1, std::memory_order_relaxed);
   counters.GlyphBytes.fetch_add(bytes, std::memory_order_relaxed);
   return glyph.Images[slot];

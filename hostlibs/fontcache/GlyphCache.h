@@ -39,10 +39,13 @@ class TGlyphCache {
   TGlyphCache& operator=(const TGlyphCache&) = delete;
 
   void BeginText();
+  // Adds the text's lookups to the library's counters: once a text, as the counters are shared by every
+  // thread.
+  void EndText();
   // The glyph of a character, its advances read the first time; not a lookup of the counters, as the
   // advances of every glyph are kept.
   TGlyph& Find(char32_t codePoint);
-  // The glyph's image at a phase below the rasteriser's Phases(): counts a hit, or a miss that rasterises it.
+  // The glyph's image at a phase below the rasteriser's Phases(): a hit, or a miss that rasterises it.
   const TGlyphImage& Image(TGlyph& glyph, int32_t phase);
   void Clear();
 
@@ -58,4 +61,6 @@ class TGlyphCache {
   std::deque<TGlyphImage> FTransient;  // beyond the budget, for one text
   int64_t FBytes = 0;
   int64_t FImages = 0;  // kept, over every glyph and phase
+  uint64_t FHits = 0;   // of the text at hand
+  uint64_t FMisses = 0;
 };

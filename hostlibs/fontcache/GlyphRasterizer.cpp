@@ -49,7 +49,6 @@ TFreeType& FreeType() {
 // A glyph bitmap above this many pixels is not made (a huge height with a wide stretch): the glyph keeps
 // its advance and draws nothing.
 constexpr double MaxGlyphPixels = 4096.0 * 4096.0;
-constexpr size_t KerningSlots = 1024;
 // The slant per unit of Italic, as horizontal pixels per pixel of height.
 constexpr double SlantPerItalic = 0.4;
 
@@ -191,11 +190,9 @@ TCoverage TGlyphRasterizer::Rasterize(uint32_t glyphIndex, int32_t phase) {
   return CopyBitmap(slot);
 }
 
-TAdvance TGlyphRasterizer::RememberedKerning(uint32_t leftIndex, uint32_t rightIndex) const {
-  if (leftIndex == 0 || rightIndex == 0) return {};
-  const uint64_t pair = (uint64_t{leftIndex} << 32) | rightIndex;
-  TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) % FKerning.size()];
-  if (slot.Pair != pair) slot = {pair, LookUpKerning(leftIndex, rightIndex)};
+TAdvance TGlyphRasterizer::RememberKerning(uint32_t leftIndex, uint32_t rightIndex) const {
+  TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) & (KerningSlots - 1)];
+  slot = {(uint64_t{leftIndex} << 32) | rightIndex, LookUpKerning(leftIndex, rightIndex)};
   return slot.Value;
 }
 

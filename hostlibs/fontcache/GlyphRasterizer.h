@@ -53,7 +53,10 @@ class TGlyphRasterizer {
   // The pair adjustment the face's kerning table gives; 0 without one. Remembered, as the table is searched
   // and scaled on every lookup.
   TAdvance Kerning(uint32_t leftIndex, uint32_t rightIndex) const {
-    return FKerning.empty() ? TAdvance{} : RememberedKerning(leftIndex, rightIndex);
+    if (FKerning.empty() || leftIndex == 0 || rightIndex == 0) return {};
+    const uint64_t pair = (uint64_t{leftIndex} << 32) | rightIndex;
+    const TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) & (KerningSlots - 1)];
+    return slot.Pair == pair ? slot.Value : RememberKerning(leftIndex, rightIndex);
   }
   const TFaceMetrics& Metrics() const { return FMetrics; }
 
@@ -65,9 +68,12 @@ class TGlyphRasterizer {
   int32_t DrawingLoadFlags() const;
   bool FractionalAdvances() const;
 
-  TAdvance RememberedKerning(uint32_t leftIndex, uint32_t rightIndex) const;
+  TAdvance RememberKerning(uint32_t leftIndex, uint32_t rightIndex) const;
   TAdvance LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const;
 
+  // Direct-mapped by pair; a power of two, so that a pair's slot is a mask away.
+  static constexpr size_t KerningSlots = 1024;
+  static_assert(std::has_single_bit(KerningSlots));
   struct TKerningSlot {
     uint64_t Pair = ~uint64_t{0};
     TAdvance Value;
@@ -77,5 +83,5 @@ class TGlyphRasterizer {
   TFontStyle FStyle;
   FT_FaceRec_* FFace = nullptr;
   TFaceMetrics FMetrics;
-  mutable std::vector<TKerningSlot> FKerning;  // direct-mapped by pair; empty without a kerning table
+  mutable std::vector<TKerningSlot> FKerning;  // empty without a kerning table
 };

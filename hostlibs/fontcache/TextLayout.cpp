@@ -92,6 +92,7 @@ const TTextLayout& TTextLayouter::LayOut(std::u32string_view text, const TLayout
     start = stop + (text[stop] == U'\r' && stop + 1 < text.size() && text[stop + 1] == U'\n' ? 2 : 1);
   }
   FindImages();
+  FCache.EndText();
   Place();
   return FLayout;
 }
