@@ -31,12 +31,20 @@ using TIdleHandler = void (*)(void* context);
 PLATFORM_API void AddIdleHandler(TIdleHandler handler, void* context);
 PLATFORM_API void RemoveIdleHandler(TIdleHandler handler, void* context);
 
-// Delivers what is waiting; with nothing left to deliver, runs every idle handler once, in the order of
-// registration. A handler may add or remove handlers, itself included, while it runs.
+// Delivers what is waiting; with nothing left to deliver, presents what the call drew (one present per
+// native window, Backend.h), then runs every idle handler once, in the order of registration. A handler
+// may add or remove handlers, itself included, while it runs. Drawing done outside a call is presented by
+// the next one.
 //
 // In one call a window gets at most one synthesised paint and a timer at most one tick, so a procedure
 // that never validates cannot keep the loop spinning. Without a started platform there is nothing to
 // deliver and only the idle handlers run.
 PLATFORM_API void ProcessMessages();
+
+// Blocks until ProcessMessages has something to do: a message, a paint, a timer or a display frame that
+// is due, or an event of the window system. Returns at once when something is waiting already, and
+// without a started platform. Together with ProcessMessages it makes a message loop that costs nothing
+// while nothing happens but the frame clock (which wakes it only while frame callbacks are registered).
+PLATFORM_API void WaitForMessages();
 
 }  // namespace Platform

@@ -26,7 +26,14 @@ enum TWindowStyle : uint32_t {
   // The window and its descendants take no input: mouse messages for them are dropped, the pointer over
   // them is told htError, and they cannot take the focus.
   wsDisabled = 1 << 3,
+  // A top-level window shown exactly where it is placed, above the others, without a frame and without
+  // the window system's management: menus and hints.
+  wsPopup = 1 << 4,
 };
+
+// The program's own windows are numbered from here on, above every 32-bit value, so that no foreign
+// handle (a window system's id) is ever one of them.
+constexpr TWindowHandle FirstOwnWindowHandle = TWindowHandle{1} << 32;
 
 // Placement of the window's z-order in PlaceWindow and CreateWindowHandle: above all its siblings, below
 // all of them, or directly below a given sibling.
@@ -61,7 +68,9 @@ struct TWindowParams {
 };
 
 // Makes the window, on top of its siblings: it is asked for its client area (msgNonClientCalcSize), told
-// it exists (msgCreate), and shown when the style says so. Returns 0 when the parent is not a window.
+// it exists (msgCreate), and shown when the style says so. The parent may be a foreign window that the
+// back end vouches for (NativeWindows.h). Returns 0 when the parent is not a window, or when the window
+// system refuses the native window behind a top-level or embedded one.
 PLATFORM_API TWindowHandle CreateWindowHandle(const TWindowParams& params);
 // Destroys the window and its descendants, each getting msgDestroy, children before their parent; their
 // queued messages and timers go with them and what they covered of the parent is to be repainted.
@@ -75,8 +84,8 @@ PLATFORM_API TWindowHandle WindowParent(TWindowHandle window);
 // Children front to back; window 0 lists the top-level windows.
 PLATFORM_API std::vector<TWindowHandle> WindowChildren(TWindowHandle window);
 // Moves the window under a new parent (0: top-level), on top of its new siblings, keeping its bounds'
-// numbers (now in the new parent's coordinates). False when the new parent is the window itself, one of
-// its descendants, or not a window.
+// numbers (now in the new parent's coordinates). The new parent may be a foreign window. False when the
+// new parent is the window itself, one of its descendants, or not a window, and for a foreign window.
 PLATFORM_API bool ReparentWindow(TWindowHandle window, TWindowHandle newParent);
 
 PLATFORM_API uint32_t WindowStyle(TWindowHandle window);
