@@ -110,14 +110,19 @@ TEST_P(X11Surface, DrawingAfterAPresentKeepsWhatItShowed) {
   EXPECT_EQ(Shown(), presented);
 }
 
-TEST_P(X11Surface, ResizingClearsAndKeepsThePath) {
+// A new size keeps what the old and the new size share; the new part is 0.
+TEST_P(X11Surface, ResizingKeepsTheSharedPartAndThePath) {
   FillWithNoise(23);
-  Surface->Resize({Width, Height + 10});
-  EXPECT_EQ(Surface->Size(), (Platform::TSize{Width, Height + 10}));
+  const Platform::TPixelView before = Surface->Pixels();
+  std::vector<uint32_t> old;
+  for (int32_t y = 0; y < Height; ++y) old.insert(old.end(), before.Row(y), before.Row(y) + Width);
+  Surface->Resize({Width - 100, Height + 10});
+  EXPECT_EQ(Surface->Size(), (Platform::TSize{Width - 100, Height + 10}));
   EXPECT_EQ(Surface->Path(), GetParam());
   const Platform::TPixelView pixels = Surface->Pixels();
   for (int32_t y = 0; y < pixels.Height; ++y)
-    for (int32_t x = 0; x < pixels.Width; ++x) ASSERT_EQ(pixels.Row(y)[x], 0u);
+    for (int32_t x = 0; x < pixels.Width; ++x)
+      ASSERT_EQ(pixels.Row(y)[x], y < Height ? old[size_t(y) * Width + x] : 0u) << x << ", " << y;
 }
 
 TEST_P(X11Surface, AnEmptySizeHoldsNoPixels) {

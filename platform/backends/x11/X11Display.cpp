@@ -184,6 +184,7 @@ void TX11Display::ProbeExtensions() {
 
   FExtensions.RandR = XRRQueryExtension(FDisplay, &eventBase, &errorBase) &&
                       XRRQueryVersion(FDisplay, &major, &minor) && (major > 1 || minor >= 5);
+  FExtensions.RandREventBase = eventBase;
 }
 
 void TX11Display::ReadResourceDensity() {

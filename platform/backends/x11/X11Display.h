@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-// X.h names an argument of XQueryBestSize CursorShape, which is the name of a platform function too;
-// every unit of the back end includes this header before the platform's.
+// X.h names an argument of XQueryBestSize CursorShape and a place of XCirculateSubwindows PlaceOnTop,
+// which are names of the platform's too; every unit of the back end includes this header before the
+// platform's, and uses neither of X.h's.
 #undef CursorShape
+#undef PlaceOnTop
 
 #include "platform/core/Geometry.h"
 #include "platform/core/PlatformApi.h"
@@ -27,6 +29,7 @@ struct TX11Extensions {
   bool Input2 = false;        // XInput 2.2 or later: touch events
   int Input2Opcode = 0;       // the major opcode of XInput's generic events
   bool RandR = false;         // RandR 1.5 or later: monitors as the user arranged them
+  int RandREventBase = 0;     // the number of RandR's first event
 };
 
 struct TX11Monitor {

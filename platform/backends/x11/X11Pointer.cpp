@@ -161,6 +161,7 @@ void TX11Pointer::ApplyLook(Window window) {
 
 bool TX11Pointer::Grab(Window window) {
   if (FGrabWindow == window) return true;
+  FGrabSerial = NextRequest(FDisplay.Handle());
   const int status = XGrabPointer(FDisplay.Handle(), window, True, GrabEvents, GrabModeAsync, GrabModeAsync, None,
                                   FCurrent, CurrentTime);
   FGrabWindow = status == GrabSuccess ? window : 0;
@@ -172,6 +173,12 @@ void TX11Pointer::Ungrab() {
   XUngrabPointer(FDisplay.Handle(), CurrentTime);
   XFlush(FDisplay.Handle());
   FGrabWindow = 0;
+}
+
+bool TX11Pointer::TakeGrabEnd(const XCrossingEvent& crossing) {
+  if (!FGrabWindow || crossing.mode != NotifyUngrab || crossing.serial < FGrabSerial) return false;
+  FGrabWindow = 0;
+  return true;
 }
 
 void TX11Pointer::Warp(TPoint screenPoint) {

@@ -50,8 +50,9 @@ class PLATFORM_API TX11Pointer {
   bool Grab(Window window);
   void Ungrab();
   Window GrabWindow() const { return FGrabWindow; }
-  // The server ended the grab (its window went away or was unmapped): the grab is forgotten.
-  void GrabEnded() { FGrabWindow = 0; }
+  // Whether the crossing event tells that the server ended the grab in force (its window went away or
+  // was unmapped), not one released here before; the grab is then forgotten.
+  bool TakeGrabEnd(const XCrossingEvent& crossing);
 
   // Moves the pointer to the screen point. Motion the server reported before it handled the warp is
   // stale from then on: routing it would undo the warp.
@@ -75,6 +76,7 @@ class PLATFORM_API TX11Pointer {
   Cursor FCurrent = 0;  // on our windows now (0: the parent's)
   bool FHidden = false;
   Window FGrabWindow = 0;
+  unsigned long FGrabSerial = 0;  // the request of the grab in force
   unsigned long FWarpSerial = 0;
 };
 

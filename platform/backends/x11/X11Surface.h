@@ -30,12 +30,13 @@ class PLATFORM_API TX11Surface {
   TX11Surface(const TX11Surface&) = delete;
   TX11Surface& operator=(const TX11Surface&) = delete;
 
-  // Sizes the pixels (all 0 afterwards); a size with a side of 0 or less holds none, and sides are cut to
-  // the largest window the protocol can name (32767). Tries MIT-SHM again for every size, falling back
-  // to XPutImage when the server cannot use it.
+  // Sizes the pixels: the part the old and the new size share (from the top-left corner) keeps its
+  // pixels, the rest is 0. A size with a side of 0 or less holds none, and sides are cut to the largest
+  // window the protocol can name (32767). Tries MIT-SHM again for every size, falling back to XPutImage
+  // when the server cannot use it.
   void Resize(TSize size);
   TSize Size() const { return FSize; }
-  TPresentPath Path() const { return FPath; }
+  TPresentPath Path() const { return FBuffer.Path; }
 
   // The pixels to draw into, rows top-down. Waits first until the server has read what the last present
   // sent from shared memory, so that drawing never races its reading.
@@ -45,31 +46,31 @@ class PLATFORM_API TX11Surface {
   // display's visual depth. Returns at once; the server shows it when it has handled the request.
   void Present(Drawable target, const TRect& rect);
 
-  // Shared-memory presents ask for a completion event, so that the connection learns without a round
-  // trip that the server is done with the memory: true for those events, which need nothing else.
-  bool IsCompletion(const XEvent& event) const;
   // Waits until the server has handled everything this surface sent.
   void Finish();
 
  private:
-  bool AttachSharedMemory();
-  void DetachSharedMemory();
-  void UsePlainMemory();
-  void DropImage();
+  struct TBuffer {
+    TPresentPath Path = ppPutImage;
+    XImage* Image = nullptr;
+    XShmSegmentInfo Segment{};
+    std::vector<uint32_t> Plain;
+  };
+
+  TBuffer Allocate(TSize size);
+  bool AttachSharedMemory(TBuffer& buffer, TSize size);
+  void UsePlainMemory(TBuffer& buffer, TSize size);
+  void Release(TBuffer& buffer);
   void AwaitSharedMemoryRead();
   GC ContextFor(Drawable target);
 
   TX11Display& FDisplay;
   bool FAllowSharedMemory;
   TSize FSize;
-  TPresentPath FPath = ppPutImage;
-  XImage* FImage = nullptr;
-  XShmSegmentInfo FSegment{};
-  std::vector<uint32_t> FPlainPixels;
+  TBuffer FBuffer;
   // The request of the last shared-memory present; the server has read the memory once it has handled
   // it (a later event, reply or error tells; else a round trip).
   unsigned long FPendingSerial = 0;
-  int FCompletionType = -1;
   GC FContext = nullptr;
 };
 

@@ -41,4 +41,16 @@ void PlaceNativeWindow(TX11Display& display, Window window, const TRect& bounds)
   XMoveResizeWindow(display.Handle(), window, bounds.Left, bounds.Top, SideOf(bounds.Width()), SideOf(bounds.Height()));
 }
 
+std::optional<TRect> ScreenRectOfWindow(TX11Display& display, Window window) {
+  TX11ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XGetWindowAttributes(display.Handle(), window, &attributes) ||
+      !XTranslateCoordinates(display.Handle(), window, display.Root(), 0, 0, &x, &y, &child) || trap.Failed())
+    return {};
+  return TRect::FromSize({x, y}, {attributes.width, attributes.height});
+}
+
 }  // namespace Platform::X11

@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include "platform/backends/x11/X11Display.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/PlatformApi.h"
@@ -27,5 +29,9 @@ PLATFORM_API bool WatchForeignWindow(TX11Display& display, Window window);
 
 // Moves and sizes the window (bounds in its parent's coordinates; an empty size becomes 1 x 1).
 PLATFORM_API void PlaceNativeWindow(TX11Display& display, Window window, const TRect& bounds);
+
+// Where the window's inside (its (0, 0)) lies on the screen, and its size; nothing for a window the
+// server does not have.
+PLATFORM_API std::optional<TRect> ScreenRectOfWindow(TX11Display& display, Window window);
 
 }  // namespace Platform::X11
