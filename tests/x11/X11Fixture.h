@@ -5,11 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/backends/x11/X11Backend.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/vcl/Forms.h"
 #include "tests/x11/XServerProcess.h"
 
 namespace x11test {
@@ -27,9 +32,14 @@ class TX11Fixture : public testing::Test {
     ASSERT_TRUE(Server) << whyNot;
     Connection = XOpenDisplay(Server->DisplayName().c_str());
     ASSERT_NE(Connection, nullptr);
+    // The test's questions may name windows that are gone: their errors answer the question, they do
+    // not end the test program.
+    PreviousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   }
   void TearDown() override {
-    if (Connection) XCloseDisplay(Connection);
+    if (!Connection) return;
+    XCloseDisplay(Connection);
+    XSetErrorHandler(PreviousHandler);
   }
 
   const std::string& DisplayName() const { return Server->DisplayName(); }
@@ -48,6 +58,7 @@ class TX11Fixture : public testing::Test {
 
   std::unique_ptr<TXvfbServer> Server;
   Display* Connection = nullptr;
+  XErrorHandler PreviousHandler = nullptr;
 };
 
 // Tests that play a person's mouse and keys through xdotool; skipped with the reason without it.
@@ -65,6 +76,59 @@ class TX11InputFixture : public TX11Fixture {
     const std::optional<int> status = RunProgram(command, {Server->DisplayVariable()});
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
   }
+};
+
+// The platform on the test's X server, with the class library's application and screen objects, and the
+// host program's window to embed into. StartPlatformOnX11 starts it, so a test may run the headless
+// platform before.
+class TX11PlatformFixture : public TX11InputFixture {
+ protected:
+  void SetUp() override {
+    TX11InputFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Host = StartHost();
+    HostWindow = HostWindowOf(*Host);
+    ASSERT_NE(HostWindow, 0u) << "the host program made no window";
+  }
+  void TearDown() override {
+    if (Backend) {
+      Forms::Finalization();
+      Platform::StopPlatform();
+    }
+    Host.reset();
+    TX11InputFixture::TearDown();
+  }
+
+  void StartPlatformOnX11(const Platform::X11::TX11Options& options = {}) {
+    std::string failure;
+    auto backend = Platform::X11::TX11Backend::Open(DisplayName(), failure, options);
+    ASSERT_TRUE(backend) << failure;
+    Backend = backend.get();
+    Platform::StartPlatform(std::move(backend));
+    Forms::Initialization();
+  }
+
+  // Runs the message loop, waiting on the server in between, until `done` or the time is up; the
+  // server has then handled everything the platform sent.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = TClock::now() + timeout;
+    bool reached = false;
+    for (;;) {
+      Platform::ProcessMessages();
+      reached = done();
+      if (reached || TClock::now() >= deadline) break;
+      Backend->WaitForEvents(Backend->ClockMilliseconds() + 10);
+    }
+    XSync(Backend->Connection().Handle(), False);
+    return reached;
+  }
+  void Pump(std::chrono::milliseconds time) {
+    PumpUntil([] { return false; }, time);
+  }
+
+  std::unique_ptr<TChildProcess> Host;
+  Window HostWindow = 0;
+  Platform::X11::TX11Backend* Backend = nullptr;
 };
 
 // The pixels of a window as the server holds them, 0x00RRGGBB, rows top-down.
