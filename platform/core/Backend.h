@@ -159,8 +159,8 @@ class PLATFORM_API TBackend {
   //
   // False when the window system refuses (the core's window is then not made either).
   virtual bool CreateNativeWindow(TWindowHandle window, const TNativeWindowParams& params) = 0;
-  // Also called for a window whose foreign parent is gone, when the window system destroyed it already:
-  // the back end then only forgets it.
+  // Also called for a window the window system destroyed already (its foreign parent went, or another
+  // program destroyed it, reported with RouteDestroyed): the back end then only forgets it.
   virtual void DestroyNativeWindow(TWindowHandle window) = 0;
   // A native window changes its role or its foreign parent (keeping its surface's pixels); it stays
   // mapped or unmapped as it was.

@@ -119,10 +119,13 @@ TRect TDeviceContext::ClipBox() const {
   return OffsetRect(box, FWindowOrigin.X - FDeviceOrigin.X, FWindowOrigin.Y - FDeviceOrigin.Y);
 }
 
-TPixelView TDeviceContext::Surface() const {
-  if (!FWindow) return FPixels;
+TDeviceContext::TSurface TDeviceContext::Surface() const {
+  if (!FWindow) return {FPixels, {}};
   TPlatformState* state = RunningState();
-  return state ? state->Backend->ScreenPixels() : TPixelView{};
+  const TWindowRecord* window = FindWindowRecord(FWindow);
+  const TWindowRecord* native = window ? NativeAncestor(*window) : nullptr;
+  if (!state || !native) return {};
+  return {state->Backend->NativeSurface(native->Handle), SurfaceOrigin(*native)};
 }
 
 TRegion TDeviceContext::DrawableRegion() const {
@@ -147,16 +150,20 @@ TRect TDeviceContext::LogicalToSurface(const TRect& rect) const {
 
 void TDeviceContext::Present(const TRect& surfaceRect) const {
   TPlatformState* state = RunningState();
-  if (FWindow && state && !IsRectEmpty(surfaceRect)) state->Backend->PresentPixels(surfaceRect);
+  const TWindowRecord* window = FindWindowRecord(FWindow);
+  const TWindowRecord* native = window ? NativeAncestor(*window) : nullptr;
+  if (!state || !native) return;
+  const TPoint origin = SurfaceOrigin(*native);
+  MarkForPresent(*state, *native, OffsetRect(surfaceRect, -origin.X, -origin.Y));
 }
 
 void TDeviceContext::FillSolidRect(const TRect& rect, int32_t color) {
-  const TPixelView surface = Surface();
+  const TSurface surface = Surface();
   const uint32_t pixel = OpaquePixel(color);
   TRegion area(LogicalToSurface(rect));
   area.Combine(area, DrawableRegion(), cmAnd);
   for (const TRect& piece : area.Rects())
-    for (int32_t y = piece.Top; y < piece.Bottom; ++y) std::fill_n(surface.Row(y) + piece.Left, piece.Width(), pixel);
+    for (int32_t y = piece.Top; y < piece.Bottom; ++y) std::fill_n(surface.At(piece.Left, y), piece.Width(), pixel);
   Present(area.BoundingBox());
 }
 
@@ -176,8 +183,9 @@ template <typename TPixelRule>
 void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect,
                                     TPixelRule rule) {
   if (IsRectEmpty(destination) || IsRectEmpty(sourceRect)) return;
-  const TPixelView target = Surface();
-  const TPixelView from = source.Surface();
+  const TSurface target = Surface();
+  const TSurface from = source.Surface();
+  const TRect fromBounds = from.Bounds();
   const TRect surfaceDestination = LogicalToSurface(destination);
   const TRect surfaceSource = source.LogicalToSurface(sourceRect);
   TRegion area(surfaceDestination);
@@ -191,13 +199,13 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
     for (int32_t y = piece.Top; y < piece.Bottom; ++y) {
       const int32_t sy =
           surfaceSource.Top + SourceIndex(y - surfaceDestination.Top, destination.Height(), sourceRect.Height());
-      if (sy < 0 || sy >= from.Height) continue;
+      if (sy < fromBounds.Top || sy >= fromBounds.Bottom) continue;
       for (int32_t x = piece.Left; x < piece.Right; ++x) {
         const int32_t sx =
             surfaceSource.Left + SourceIndex(x - surfaceDestination.Left, destination.Width(), sourceRect.Width());
-        if (sx < 0 || sx >= from.Width) continue;
-        uint32_t* pixel = target.Row(y) + x;
-        writes.push_back({pixel, rule(from.Row(sy)[sx], *pixel)});
+        if (sx < fromBounds.Left || sx >= fromBounds.Right) continue;
+        uint32_t* pixel = target.At(x, y);
+        writes.push_back({pixel, rule(*from.At(sx, sy), *pixel)});
       }
     }
   }

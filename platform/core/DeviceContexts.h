@@ -17,6 +17,9 @@
 // Drawing reaches the system region (surface coordinates: what of the window can be seen, or the whole
 // bitmap), further limited by the clip region when one is selected (device coordinates).
 //
+// A window's pixels are those of its native window's surface (Backend.h), which lies on the screen where
+// the native window is; what a context draws there is presented by the message loop's next pass.
+//
 // A window's context takes the window's place and visible region when it is made; it is meant to live
 // for one drawing step (a paint), not across moves of the window.
 namespace Platform {
@@ -80,8 +83,15 @@ class PLATFORM_API TDeviceContext {
  private:
   TDeviceContext(TWindowHandle window, const TPixelView& pixels, TPoint deviceOrigin, TRegion systemRegion);
 
-  // The surface as it is now: the screen is asked for again each time, since it may have changed size.
-  TPixelView Surface() const;
+  // The pixels drawn on as they are now, and where their (0, 0) lies in surface coordinates: a window's
+  // are its native window's surface, asked for again each time, since it may have changed size.
+  struct TSurface {
+    TPixelView Pixels;
+    TPoint Origin;
+    uint32_t* At(int32_t x, int32_t y) const { return Pixels.Row(y - Origin.Y) + (x - Origin.X); }
+    TRect Bounds() const { return OffsetRect(Pixels.Bounds(), Origin.X, Origin.Y); }
+  };
+  TSurface Surface() const;
   // Where drawing reaches, in surface coordinates.
   TRegion DrawableRegion() const;
   TPoint LogicalToSurface(TPoint point) const;

@@ -6,13 +6,14 @@
 #include "platform/core/Cursor.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Monitors.h"
+#include "platform/core/NativeWindows.h"
 #include "platform/core/PlatformState.h"
 
 namespace Platform {
 namespace {
 
 constexpr uint32_t ButtonKeys[PointerButtonCount] = {kcLeftButton, kcRightButton, kcMiddleButton, kcExtra1Button,
-                                                       kcExtra2Button};
+                                                     kcExtra2Button};
 
 // The plain code of a key, for modifiers of either side.
 uint32_t PlainKey(uint32_t key) {
@@ -74,7 +75,7 @@ void SetKeyDown(TInputState& input, uint32_t key, bool down) {
   }
 }
 
-uint32_t HeldMouseKeys(const TInputState& input) {
+uint32_t HeldKeys(const TInputState& input) {
   uint32_t keys = 0;
   for (uint32_t button = 0; button < PointerButtonCount; ++button)
     if (IsDown(input, ButtonKeys[button])) keys |= MouseKeyOf(static_cast<TPointerButton>(button));
@@ -109,7 +110,8 @@ TShiftState ShiftOfMouseKeys(uint32_t keys) {
 }
 
 // The front-most showing window of the list under the point that takes mouse input there, searching
-// each one's children before asking the window itself.
+// each one's children before asking the window itself. A foreign window only holds windows: input over
+// the rest of it is its owner's.
 TWindowHandle HitAmong(const std::vector<TWindowHandle>& windows, TPoint point) {
   for (TWindowHandle handle : windows) {
     const TWindowRecord* window = FindWindowRecord(handle);
@@ -118,20 +120,25 @@ TWindowHandle HitAmong(const std::vector<TWindowHandle>& windows, TPoint point) 
       const std::vector<TWindowHandle> children = window->Children;
       if (const TWindowHandle inner = HitAmong(children, point)) return inner;
     }
-    if (SendWindowMessage(handle, msgHitTest, 0, PackPoint(point)) != htTransparent) return handle;
+    if (!window->Foreign && SendWindowMessage(handle, msgHitTest, 0, PackPoint(point)) != htTransparent) return handle;
   }
   return 0;
 }
 
-TWindowHandle InputTarget(const TPlatformState& state, TPoint point) {
-  return state.Input.Capture ? state.Input.Capture : MouseTargetAt(point);
+// The window the pointer is over: none while it is over a window that is not the program's.
+TWindowHandle UnderPointer(const TPlatformState& state) {
+  return state.Input.PointerAway ? 0 : MouseTargetAt(state.Cursor.Position);
+}
+
+TWindowHandle InputTarget(const TPlatformState& state) {
+  return state.Input.Capture ? state.Input.Capture : UnderPointer(state);
 }
 
 // Input for a disabled window is dropped.
 void PostMouseMessage(TPlatformState& state, TWindowHandle target, uint32_t id, uint32_t extraInfo) {
   if (!IsWindowEnabled(target)) return;
   const TPoint client = ScreenPointToClient(target, state.Cursor.Position);
-  PostInputMessage(state, target, id, HeldMouseKeys(state.Input), PackPoint(client), extraInfo);
+  PostInputMessage(state, target, id, CurrentMouseKeys(state), PackPoint(client), extraInfo);
 }
 
 void EndLeaveTrackingAway(TPlatformState& state, TWindowHandle under) {
@@ -161,9 +168,23 @@ bool IsDoubleClick(const TPlatformState& state, TWindowHandle target, TPointerBu
          std::abs(int64_t{point.Y} - last.Point.Y) * 2 <= SystemMetric(smDoubleClickHeight);
 }
 
+// The window at the top of the program's part of the tree: a top-level window, or one that lives in a
+// foreign window.
 TWindowHandle TopLevelOf(TWindowHandle window) {
-  while (const TWindowHandle parent = WindowParent(window)) window = parent;
+  for (TWindowHandle parent = WindowParent(window); parent && !IsForeignWindow(parent); parent = WindowParent(window))
+    window = parent;
   return window;
+}
+
+// The window of the window system that stands for the window there: its native window, or the foreign
+// window itself. It holds the input focus while the window has the focus, and the pointer grab while it
+// has the capture.
+TWindowHandle SystemWindowOf(TWindowHandle window) {
+  const TWindowRecord* record = FindWindowRecord(window);
+  if (!record) return 0;
+  if (record->Foreign) return window;
+  const TWindowRecord* native = NativeAncestor(*record);
+  return native ? native->Handle : 0;
 }
 
 // Asks the pressed window whether the press activates its top-level window; false when the press is
@@ -216,7 +237,10 @@ void ReleaseInputRecords(TPlatformState& state, const TMessage& message) {
 
 void ForgetInputWindow(TPlatformState& state, TWindowHandle window) {
   TInputState& input = state.Input;
-  if (input.Capture == window) input.Capture = 0;
+  if (input.Capture == window) {
+    input.Capture = 0;
+    state.Backend->UngrabPointer();
+  }
   if (input.Focus == window) input.Focus = 0;
   if (input.Active == window) input.Active = 0;
   if (input.LeaveTracked == window) input.LeaveTracked = 0;
@@ -251,10 +275,16 @@ void DefaultInputHandling(TMessage& message) {
   }
 }
 
+// The capture holds the pointer grab on the native window of the capturing window; a foreign window
+// cannot capture.
 TWindowHandle SetMouseCapture(TWindowHandle window) {
   TPlatformState* state = RunningState();
-  if (!state || (window && !FindWindowRecord(window))) return 0;
+  const TWindowRecord* record = FindWindowRecord(window);
+  if (!state || (window && (!record || record->Foreign))) return 0;
   const TWindowHandle previous = std::exchange(state->Input.Capture, window);
+  const TWindowRecord* native = record ? NativeAncestor(*record) : nullptr;
+  if (native && SystemWindowOf(previous) != native->Handle) state->Backend->GrabPointer(native->Handle);
+  if (!window && previous) state->Backend->UngrabPointer();
   if (previous && previous != window) SendWindowMessage(previous, msgCaptureChanged, 0, window);
   return previous;
 }
@@ -275,7 +305,7 @@ bool TrackMouseLeave(TWindowHandle window) {
   TPlatformState* state = RunningState();
   if (!state || !FindWindowRecord(window)) return false;
   state->Input.LeaveTracked = window;
-  EndLeaveTrackingAway(*state, MouseTargetAt(state->Cursor.Position));
+  EndLeaveTrackingAway(*state, UnderPointer(*state));
   return true;
 }
 
@@ -294,18 +324,32 @@ TWindowHandle MouseLeaveTracked() {
 TWindowHandle MouseTargetAt(TPoint screenPoint) {
   const TPlatformState* state = RunningState();
   if (!state) return 0;
-  const std::vector<TWindowHandle> topLevel = state->TopLevel;
-  return HitAmong(topLevel, screenPoint);
+  return HitAmong(WindowRoots(*state), screenPoint);
 }
 
 TWindowHandle SetFocusWindow(TWindowHandle window) {
   TPlatformState* state = RunningState();
   if (!state || (window && !IsWindowEnabled(window))) return 0;
-  const TWindowHandle previous = std::exchange(state->Input.Focus, window);
-  if (previous == window) return previous;
+  const TWindowHandle previous = state->Input.Focus;
+  ChangeFocus(*state, window, true);
+  return previous;
+}
+
+// The window system's input focus moves only when the focus leaves the native window that holds it.
+void ChangeFocus(TPlatformState& state, TWindowHandle window, bool moveInputFocus) {
+  const TWindowHandle previous = std::exchange(state.Input.Focus, window);
+  if (previous == window) return;
+  const TWindowHandle holder = SystemWindowOf(window);
+  if (moveInputFocus && holder && holder != SystemWindowOf(previous)) state.Backend->SetInputFocus(holder);
   if (previous) SendWindowMessage(previous, msgKillFocus, window);
   if (window) SendWindowMessage(window, msgSetFocus, previous);
-  return previous;
+}
+
+uint32_t CurrentMouseKeys(const TPlatformState& state) { return HeldKeys(state.Input); }
+
+void PointerLeftTheWindows(TPlatformState& state) {
+  state.Input.PointerAway = true;
+  EndLeaveTrackingAway(state, 0);
 }
 
 TWindowHandle SetActiveWindow(TWindowHandle window) {
@@ -336,7 +380,7 @@ bool IsKeyDown(uint32_t key) {
 
 TShiftState KeyboardShiftState() {
   const TPlatformState* state = RunningState();
-  return state ? ShiftOfMouseKeys(HeldMouseKeys(state->Input)) : TShiftState{0};
+  return state ? ShiftOfMouseKeys(CurrentMouseKeys(*state)) : TShiftState{0};
 }
 
 TShiftState MouseMessageShiftState(const TMessage& message) {
@@ -359,7 +403,8 @@ void RouteMouseMove(TPoint screenPoint, TPointerSource source) {
   TPlatformState* state = RunningState();
   if (!state) return;
   state->Cursor.Position = ClipToCursorArea(*state, screenPoint);
-  const TWindowHandle under = MouseTargetAt(state->Cursor.Position);
+  state->Input.PointerAway = false;
+  const TWindowHandle under = UnderPointer(*state);
   EndLeaveTrackingAway(*state, under);
   AskForCursor(*state, under, msgMouseMove);
   if (const TWindowHandle target = state->Input.Capture ? state->Input.Capture : under)
@@ -369,9 +414,10 @@ void RouteMouseMove(TPoint screenPoint, TPointerSource source) {
 void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint, TPointerSource source) {
   TPlatformState* state = RunningState();
   if (!state || button >= PointerButtonCount) return;
-  if (ClipToCursorArea(*state, screenPoint) != state->Cursor.Position) RouteMouseMove(screenPoint, source);
+  if (ClipToCursorArea(*state, screenPoint) != state->Cursor.Position || state->Input.PointerAway)
+    RouteMouseMove(screenPoint, source);
   SetKeyDown(state->Input, ButtonKeys[button], down);
-  const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
+  const TWindowHandle target = InputTarget(*state);
   if (!target) return;
   const TMouseAction action = down ? PressAction(*state, target, button) : maUp;
   const uint32_t id = MouseButtonMessage(button, action);
@@ -383,10 +429,10 @@ void RouteMouseButton(TPointerButton button, bool down, TPoint screenPoint, TPoi
 void RouteMouseWheel(int32_t delta, bool horizontal) {
   TPlatformState* state = RunningState();
   if (!state) return;
-  const TWindowHandle target = InputTarget(*state, state->Cursor.Position);
+  const TWindowHandle target = InputTarget(*state);
   if (!IsWindowEnabled(target)) return;
   PostInputMessage(*state, target, horizontal ? msgMouseHorizontalWheel : msgMouseWheel,
-                   PackWheelParam(HeldMouseKeys(state->Input), delta), PackPoint(state->Cursor.Position));
+                   PackWheelParam(CurrentMouseKeys(*state), delta), PackPoint(state->Cursor.Position));
 }
 
 void RouteKey(uint32_t key, bool down, char16_t character) {

@@ -39,7 +39,9 @@ void RunIdleHandlers() {
 int64_t Deliver(TMessage& message) {
   const TWindowRecord* window = FindWindowRecord(message.Window);
   if (!window) return 0;
-  if (window->Procedure) {
+  if (window->Foreign) {
+    ForwardToForeign(RequireState(), message);
+  } else if (window->Procedure) {
     window->Procedure(window->Context, message);
   } else {
     DefaultWindowProcedure(message);
@@ -134,21 +136,36 @@ void RemoveIdleHandler(TIdleHandler handler, void* context) {
 }
 
 // Posted messages come first; paints only when the queue is empty, so that a burst of changes is painted
-// once; timers after paints. A procedure may stop the platform; the loop then only idles.
+// once; timers after paints; the pass's drawing is presented at its end. A procedure may stop the
+// platform; the loop then only idles.
 void ProcessMessages() {
   std::vector<TWindowHandle> painted;
   bool frameDone = false;
+  TPlatformState* const pass = RunningState();
+  if (pass) ++pass->PassDepth;
   while (TPlatformState* state = RunningState()) {
     state->Backend->CollectEvents();
     DeliverQueued(*state);
     if (!RunningState() || PaintNextWindow(painted)) continue;
     PostDueTimers(*state);
     if (!state->Queue.empty()) continue;
-    if (frameDone) break;
+    if (frameDone) {
+      PresentPending(*state);
+      break;
+    }
     frameDone = true;
     RunFrameTick(*state);
   }
+  if (pass && RunningState() == pass && pass->PassDepth > 0) --pass->PassDepth;
   RunIdleHandlers();
+}
+
+void WaitForMessages() {
+  TPlatformState* state = RunningState();
+  if (!state || !state->Queue.empty() || NextWindowToPaint({})) return;
+  PresentPending(*state);
+  const uint64_t deadline = NextClockDeadline(*state);
+  if (deadline > state->Backend->ClockMilliseconds()) state->Backend->WaitForEvents(deadline);
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/core/Painting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/MessageLoop.h"
@@ -20,15 +21,19 @@ void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& si
   }
 }
 
-// The screen rectangle, cut to the screen and to what the window's ancestors let it show.
+// The screen rectangle, cut to what the window's ancestors let it show, and to the screen for a tree of
+// top-level windows. Inside a foreign window the window system does the rest: what lies over the
+// foreign window, or beyond the screen, is never the program's to know.
 TRegion WithinAncestors(const TWindowRecord& window, const TRect& screenRect) {
-  TRegion region(IntersectRect(screenRect, ScreenRect(RequireState().Backend->ScreenSize())));
+  TRegion region(screenRect);
   const TWindowRecord* node = &window;
   while (const TWindowRecord* parent = FindWindowRecord(node->Parent)) {
     region.Combine(region, TRegion(ClientScreenRectOf(*parent)), cmAnd);
     RemoveSiblingsInFront(region, parent->Children, node->Handle);
     node = parent;
   }
+  if (node->Foreign) return region;
+  region.Combine(region, TRegion(ScreenRect(RequireState().Backend->ScreenSize())), cmAnd);
   RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle);
   return region;
 }
@@ -61,10 +66,17 @@ void PaintSubtreeNow(TWindowRecord& window, bool withChildren) {
   for (TWindowHandle handle : handles) PaintWindowNow(handle);
 }
 
-void CopyPixelsOut(const TPixelView& screen, const TRect& rect, std::vector<uint32_t>& buffer) {
+void CopyPixelsOut(const TPixelView& surface, const TRect& rect, std::vector<uint32_t>& buffer) {
   for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
-    const uint32_t* row = screen.Row(y);
+    const uint32_t* row = surface.Row(y);
     buffer.insert(buffer.end(), row + rect.Left, row + rect.Right);
+  }
+}
+
+void CopyPixelsIn(const TPixelView& surface, const TRect& rect, const uint32_t*& from) {
+  for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+    std::memcpy(surface.Row(y) + rect.Left, from, size_t(rect.Width()) * 4);
+    from += rect.Width();
   }
 }
 
@@ -82,10 +94,11 @@ TRegion VisibleScreenRegion(const TWindowRecord& window, bool wholeWindow) {
   return region;
 }
 
+// A foreign window is never painted: only the windows in it are.
 void ChangeUpdateRegion(TWindowRecord& window, const TRegion& region, uint32_t flags) {
   TRegion area = region;
   area.Combine(area, TRegion(ClientRectOf(window)), cmAnd);
-  if (flags & rfInvalidate) {
+  if ((flags & rfInvalidate) && !window.Foreign) {
     if (!area.IsEmpty()) {
       window.UpdateRegion.Combine(window.UpdateRegion, area, cmOr);
       window.ErasePending = window.ErasePending || (flags & rfErase);
@@ -125,7 +138,7 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
 }
 
 TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
-  for (TWindowHandle top : RequireState().TopLevel) {
+  for (TWindowHandle top : WindowRoots(RequireState())) {
     for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top))) {
       if (window->UpdateRegion.IsEmpty() || !IsShowing(*window)) continue;
       if (std::find(painted.begin(), painted.end(), window->Handle) == painted.end()) return window->Handle;
@@ -134,36 +147,35 @@ TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
   return 0;
 }
 
-void MoveScreenPixels(const std::vector<TPixelMove>& moves) {
-  TBackend& backend = *RequireState().Backend;
-  const TPixelView screen = backend.ScreenPixels();
-  const TRegion onScreen(screen.Bounds());
+// Row copies through one buffer: every source row is read before the first write.
+void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
+  TPlatformState& state = RequireState();
   std::vector<std::vector<TRect>> pieces;
   std::vector<uint32_t> buffer;
   for (const TPixelMove& move : moves) {
+    const TPixelView surface = state.Backend->NativeSurface(move.Native);
+    const TRegion inSurface(surface.Bounds());
     TRegion destination = move.Destination;
     TRegion source = destination;
     source.Offset(-move.Delta.X, -move.Delta.Y);
-    source.Combine(source, onScreen, cmAnd);
+    source.Combine(source, inSurface, cmAnd);
     source.Offset(move.Delta.X, move.Delta.Y);
     destination.Combine(destination, source, cmAnd);
-    destination.Combine(destination, onScreen, cmAnd);
+    destination.Combine(destination, inSurface, cmAnd);
     pieces.push_back(destination.Rects());
     for (const TRect& rect : pieces.back())
-      CopyPixelsOut(screen, OffsetRect(rect, -move.Delta.X, -move.Delta.Y), buffer);
+      CopyPixelsOut(surface, OffsetRect(rect, -move.Delta.X, -move.Delta.Y), buffer);
   }
-  size_t next = 0;
-  TRect changed;
-  for (const std::vector<TRect>& rects : pieces) {
-    for (const TRect& rect : rects) {
-      for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
-        std::copy_n(buffer.begin() + static_cast<ptrdiff_t>(next), rect.Width(), screen.Row(y) + rect.Left);
-        next += static_cast<size_t>(rect.Width());
-      }
+  const uint32_t* next = buffer.data();
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const TPixelView surface = state.Backend->NativeSurface(moves[i].Native);
+    TRect changed;
+    for (const TRect& rect : pieces[i]) {
+      CopyPixelsIn(surface, rect, next);
       changed = UnionRect(changed, rect);
     }
+    if (const TWindowRecord* native = FindWindowRecord(moves[i].Native)) MarkForPresent(state, *native, changed);
   }
-  if (!IsRectEmpty(changed)) backend.PresentPixels(changed);
 }
 
 bool RedrawWindowArea(TWindowHandle handle, const TRect* rect, const TRegion* region, uint32_t flags) {
@@ -230,7 +242,7 @@ TRegionKind ScrollWindowContents(TWindowHandle handle, int32_t dx, int32_t dy, c
                                  uint32_t flags) {
   TWindowRecord* window = FindWindowRecord(handle);
   TRegion exposed;
-  if (window && (dx != 0 || dy != 0)) {
+  if (window && !window->Foreign && (dx != 0 || dy != 0)) {
     const TRegion scrolled(area ? IntersectRect(*area, ClientRectOf(*window)) : ClientRectOf(*window));
     const TPoint origin = ClientOriginOnScreen(*window);
     TRegion visible = VisibleScreenRegion(*window, false);
@@ -240,8 +252,10 @@ TRegionKind ScrollWindowContents(TWindowHandle handle, int32_t dx, int32_t dy, c
     carried.Offset(dx, dy);
     carried.Combine(carried, visible, cmAnd);
     exposed.Combine(visible, carried, cmDiff);
-    carried.Offset(origin.X, origin.Y);
-    MoveScreenPixels({{carried, {dx, dy}}});
+    const TWindowRecord* native = NativeAncestor(*window);
+    const TPoint surfaceOrigin = SurfaceOrigin(*native);
+    carried.Offset(origin.X - surfaceOrigin.X, origin.Y - surfaceOrigin.Y);
+    MoveSurfacePixels({{native->Handle, carried, {dx, dy}}});
 
     TRegion pending = window->UpdateRegion;
     pending.Combine(pending, scrolled, cmAnd);

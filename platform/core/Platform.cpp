@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/BackendChoice.h"
 #include "platform/core/PlatformState.h"
 #include "platform/core/TextConversion.h"
 
@@ -30,11 +30,13 @@ void StartPlatform(std::unique_ptr<TBackend> backend) {
     ++State->StartCount;
     return;
   }
+  if (!backend) backend = CreateChosenBackend();
   State = new TPlatformState;
-  State->Backend = backend ? std::move(backend) : std::make_unique<Headless::THeadlessBackend>();
+  State->Backend = std::move(backend);
   State->StartCount = 1;
+  State->FrameRateMilliHertz = FrameRateFor(State->Backend->DisplayTiming());
   State->LastFrameTime = State->Backend->ClockMilliseconds();
-  State->LastFrame = State->LastFrameTime * FramesPerSecond / 1000;
+  State->LastFrame = State->LastFrameTime * State->FrameRateMilliHertz / 1'000'000;
 }
 
 void StopPlatform() {

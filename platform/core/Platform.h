@@ -13,8 +13,9 @@
 // nothing of one session is left for the next.
 namespace Platform {
 
-// The first start takes the given back end, or the headless one when none is given; a later start only
-// counts, and giving it a back end is a programming error (std::logic_error).
+// The first start takes the given back end, or the one the environment chooses when none is given
+// (BackendChoice.h: X11 with a reachable display, else headless); a later start only counts, and giving
+// it a back end is a programming error (std::logic_error).
 PLATFORM_API void StartPlatform(std::unique_ptr<TBackend> backend = nullptr);
 // The last stop drops every window still open (without messages: the modules that owned them are gone),
 // every queued message and timer, and the back end.

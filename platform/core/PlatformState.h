@@ -36,6 +36,13 @@ struct TWindowRecord {
   TRegion UpdateRegion;  // in client coordinates, within the client area
   bool ErasePending = false;
   bool Destroying = false;  // its msgDestroy is on the way; a second destroy of it does nothing
+  // Backed by a native window of the back end (a top-level window, or a child of a foreign window).
+  bool Native = false;
+  // A foreign window that windows of the program live in: its bounds are its client area on the screen,
+  // it has no procedure, and it is never painted.
+  bool Foreign = false;
+  // For a native window: the window inside it that had the focus when the native window lost it.
+  TWindowHandle LastFocus = 0;
 };
 
 struct TTimerRecord {
@@ -74,6 +81,7 @@ struct TDropRecord {
 
 struct TInputState {
   TWindowHandle Capture = 0;
+  bool PointerAway = false;  // over a window that is not the program's
   TWindowHandle Focus = 0;
   TWindowHandle Active = 0;
   TWindowHandle LeaveTracked = 0;
@@ -117,8 +125,12 @@ struct TPlatformState {
   int StartCount = 0;
 
   std::map<TWindowHandle, std::unique_ptr<TWindowRecord>> Windows;
-  std::vector<TWindowHandle> TopLevel;  // front to back
-  TWindowHandle LastHandle = 0;
+  std::vector<TWindowHandle> TopLevel;      // front to back
+  std::vector<TWindowHandle> ForeignRoots;  // foreign windows holding windows of the program
+  TWindowHandle LastHandle = FirstOwnWindowHandle - 1;
+  // Native windows and the part of their surface drawn since their last present (surface coordinates).
+  std::map<TWindowHandle, TRect> PendingPresents;
+  int PassDepth = 0;  // ProcessMessages calls running
 
   std::deque<TQueuedMessage> Queue;
 
@@ -130,9 +142,39 @@ struct TPlatformState {
   uint64_t TimerSequence = 0;
 
   std::vector<TFrameEntry> FrameCallbacks;
+  uint32_t FrameRateMilliHertz = 60000;  // of the frame clock, fixed when the platform starts
   uint64_t LastFrame = 0;
   uint64_t LastFrameTime = 0;
 };
+
+// Native windows (NativeWindows.cpp).
+//
+// The native window whose surface the window draws into: itself or its nearest native ancestor; null
+// for a foreign window.
+TWindowRecord* NativeAncestor(const TWindowRecord& window);
+// Where the native window's surface pixel (0, 0) lies on the screen.
+TPoint SurfaceOrigin(const TWindowRecord& native);
+// The window needs a native window of its own: it is top-level or its parent is foreign.
+bool NeedsNativeWindow(const TWindowRecord& window);
+TNativeWindowParams NativeParamsOf(const TWindowRecord& window);
+// The record of a foreign window that may become a parent: the one held already, or a new one when the
+// back end vouches for the handle. Null for anything else (handles of the program's own range included).
+TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign);
+// Forgets a foreign window that holds no window of the program any more.
+void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign);
+// The part of the native window's surface (surface coordinates) that drawing changed: presented at the
+// end of the pass of the message loop, or at once when no pass is running (a program drawing before its
+// loop runs).
+void MarkForPresent(TPlatformState& state, const TWindowRecord& native, const TRect& surfaceRect);
+// One present per native window with something drawn.
+void PresentPending(TPlatformState& state);
+// The roots of the window tree: top-level windows, then the foreign windows holding windows.
+std::vector<TWindowHandle> WindowRoots(const TPlatformState& state);
+// A message delivered to a foreign window: keys go to the window system as its key events.
+void ForwardToForeign(TPlatformState& state, const TMessage& message);
+// The window system moved or sized a native window: told as PlaceWindow tells, without asking the back
+// end to move it.
+void PlaceWindowAsReported(TWindowRecord& window, const TRect& bounds);
 
 // The running platform's records, or nullptr when it is not started.
 TPlatformState* RunningState();
@@ -167,13 +209,15 @@ std::vector<TWindowRecord*> WindowSubtree(TWindowRecord& window);
 // and hands it on to the children the flags ask for.
 void ChangeUpdateRegion(TWindowRecord& window, const TRegion& region, uint32_t redrawFlags);
 
-// Moves screen pixels: each destination region (screen coordinates) takes the pixels `delta` away from
-// it. All sources are read before anything is written, so the pieces may overlap one another.
+// Moves pixels inside a native window's surface: each destination region (surface coordinates) takes
+// the pixels `Delta` away from it. All sources are read before anything is written, so the pieces may
+// overlap one another.
 struct TPixelMove {
+  TWindowHandle Native = 0;
   TRegion Destination;
   TPoint Delta;
 };
-void MoveScreenPixels(const std::vector<TPixelMove>& moves);
+void MoveSurfacePixels(const std::vector<TPixelMove>& moves);
 
 // What a window that appeared, disappeared or moved leaves to repaint beneath it: the screen region is
 // invalidated, with erasing, in the parent (or in the top-level windows, for a top-level one) and in the
@@ -190,6 +234,13 @@ TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
 void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam,
                       uint32_t extraInfo = 0);
 void ForgetInputWindow(TPlatformState& state, TWindowHandle window);
+// Moves the focus (msgKillFocus, then msgSetFocus) and, when asked, the window system's input focus.
+void ChangeFocus(TPlatformState& state, TWindowHandle window, bool moveInputFocus);
+// The buttons and keys held, as mouse messages carry them (TMouseKeys).
+uint32_t CurrentMouseKeys(const TPlatformState& state);
+// Until the next move the pointer is over no window of the program; a window watching for the pointer's
+// leave hears of it.
+void PointerLeftTheWindows(TPlatformState& state);
 void ReleaseInputRecords(TPlatformState& state, const TMessage& message);
 
 // Keeps a point where the pointer may be: on the screen and inside the cursor clip rectangle.
@@ -205,6 +256,13 @@ void DefaultTouchHitTesting(TMessage& message);
 void DefaultInputHandling(TMessage& message);
 
 // Timer bookkeeping of the message loop.
+//
+// The frame clock's rate for the display's timing: the compositor's period, else the refresh rate (rates
+// of 120 Hz and more halved until below), else FramesPerSecond.
+uint32_t FrameRateFor(const TDisplayTiming& timing);
+// When the next timer or (while frame callbacks are registered) the next display frame is due;
+// NoDeadline when nothing is.
+uint64_t NextClockDeadline(const TPlatformState& state);
 void PostDueTimers(TPlatformState& state);
 void MarkTimerDelivered(TPlatformState& state, const TMessage& message);
 void RunFrameTick(TPlatformState& state);

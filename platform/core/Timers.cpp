@@ -29,7 +29,48 @@ bool IsFrameRegistered(const TPlatformState& state, const TFrameEntry& entry) {
   return std::find(state.FrameCallbacks.begin(), state.FrameCallbacks.end(), entry) != state.FrameCallbacks.end();
 }
 
+constexpr uint64_t MilliHertzMilliseconds = 1'000'000;  // a rate in millihertz times milliseconds, per frame
+
+uint64_t FrameAt(const TPlatformState& state, uint64_t time) {
+  return time * state.FrameRateMilliHertz / MilliHertzMilliseconds;
+}
+
+// The first millisecond of the frame.
+uint64_t FrameStart(const TPlatformState& state, uint64_t frame) {
+  return (frame * MilliHertzMilliseconds + state.FrameRateMilliHertz - 1) / state.FrameRateMilliHertz;
+}
+
 }  // namespace
+
+uint32_t FrameRateFor(const TDisplayTiming& timing) {
+  constexpr uint64_t MicrosecondMilliHertz = 1'000'000'000;  // a period in microseconds times its rate
+  if (timing.CompositorPeriodMicroseconds > 0) {
+    const uint64_t period = timing.CompositorPeriodMicroseconds;
+    return static_cast<uint32_t>(std::max<uint64_t>((MicrosecondMilliHertz + period / 2) / period, 1));
+  }
+  uint32_t rate = timing.RefreshRateMilliHertz;
+  if (rate == 0) return FramesPerSecond * 1000;
+  while (rate >= 120'000) rate /= 2;
+  return rate;
+}
+
+uint64_t NextClockDeadline(const TPlatformState& state) {
+  uint64_t deadline = NoDeadline;
+  for (const TTimerRecord& timer : state.Timers)
+    if (!timer.Pending) deadline = std::min(deadline, timer.Due);
+  if (!state.FrameCallbacks.empty()) deadline = std::min(deadline, FrameStart(state, state.LastFrame + 1));
+  return deadline;
+}
+
+uint32_t FrameClockMilliHertz() {
+  const TPlatformState* state = RunningState();
+  return state ? state->FrameRateMilliHertz : 0;
+}
+
+TDisplayTiming ReadDisplayTiming() {
+  const TPlatformState* state = RunningState();
+  return state ? state->Backend->DisplayTiming() : TDisplayTiming{};
+}
 
 uint64_t ClockMilliseconds() {
   const TPlatformState* state = RunningState();
@@ -96,11 +137,11 @@ void RemoveFrameCallback(TFrameCallback callback, void* context) {
   if (state) std::erase(state->FrameCallbacks, TFrameEntry{callback, context});
 }
 
-// Frame n begins at n / 60 s of the clock. A copy of the list, so that callbacks may change it; one
-// removed during the tick is not called after.
+// Frame n begins at n periods of the frame clock. A copy of the list, so that callbacks may change it;
+// one removed during the tick is not called after.
 void RunFrameTick(TPlatformState& state) {
   const uint64_t now = state.Backend->ClockMilliseconds();
-  const uint64_t frame = now * FramesPerSecond / 1000;
+  const uint64_t frame = FrameAt(state, now);
   if (frame <= state.LastFrame) return;
   const TFrameTick tick{frame, static_cast<uint32_t>(frame - state.LastFrame), now, now - state.LastFrameTime};
   state.LastFrame = frame;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/Backend.h"
 #include "platform/core/Messages.h"
 #include "platform/core/PlatformApi.h"
 
@@ -20,7 +21,15 @@ PLATFORM_API bool SetWindowTimer(TWindowHandle window, uint64_t id, uint32_t int
 // Stops the timer and withdraws its waiting tick; false when there was no such timer.
 PLATFORM_API bool KillWindowTimer(TWindowHandle window, uint64_t id);
 
+// The frame clock's rate when the back end knows nothing of the display's.
 constexpr uint32_t FramesPerSecond = 60;
+
+// The display's timing as the back end knows it (zeros where it does not, and without a platform).
+PLATFORM_API TDisplayTiming ReadDisplayTiming();
+// The rate of the frame clock in millihertz, fixed when the platform starts: the compositor's period
+// when known, else the display's refresh rate (rates of 120 Hz and more halved until below), else
+// FramesPerSecond. 0 without a platform.
+PLATFORM_API uint32_t FrameClockMilliHertz();
 
 struct TFrameTick {
   uint64_t Frame = 0;          // number of the display frame, counted from the clock's start

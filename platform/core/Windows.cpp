@@ -43,7 +43,37 @@ void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
   });
   ForgetInputWindow(state, window);
   DropWindowTimers(state, window);
+  state.PendingPresents.erase(window);
   state.Windows.erase(window);
+}
+
+// The native window behind a window that needs one is made, unmapped, with the window's bounds.
+bool MakeNativeWindow(TPlatformState& state, TWindowRecord& window) {
+  window.Native = state.Backend->CreateNativeWindow(window.Handle, NativeParamsOf(window));
+  return window.Native;
+}
+
+// After a change of parent: a window that now needs a native window gets one (mapped when it is
+// visible), one that no longer needs it loses it, and one that keeps it follows to its new parent.
+bool FollowWithNativeWindow(TPlatformState& state, TWindowRecord& window) {
+  const bool needed = NeedsNativeWindow(window);
+  if (needed && !window.Native) {
+    if (!MakeNativeWindow(state, window)) return false;
+    if (window.Style & wsVisible) state.Backend->ShowNativeWindow(window.Handle, true);
+  } else if (!needed && window.Native) {
+    state.Backend->DestroyNativeWindow(window.Handle);
+    state.PendingPresents.erase(window.Handle);
+    window.Native = false;
+  } else if (needed) {
+    state.Backend->ReparentNativeWindow(window.Handle, NativeParamsOf(window));
+  }
+  return true;
+}
+
+// The sibling directly in front of the window, as the back end's restacking names its place.
+TWindowHandle SiblingInFront(const std::vector<TWindowHandle>& siblings, TWindowHandle window) {
+  auto place = std::find(siblings.begin(), siblings.end(), window);
+  return place == siblings.begin() || place == siblings.end() ? PlaceOnTop : *(place - 1);
 }
 
 // What the window shows of itself and its descendants before a move, and where its client area was:
@@ -53,6 +83,12 @@ struct TShownPixels {
   TPoint ClientOrigin;
   TRegion Valid;
 };
+
+// Where the surface that the window draws into lay on the screen.
+TPoint SurfaceOriginOf(const TWindowRecord& window) {
+  const TWindowRecord* native = NativeAncestor(window);
+  return native ? SurfaceOrigin(*native) : TPoint{};
+}
 
 std::vector<TShownPixels> ShownPixelsOfSubtree(TWindowRecord& window) {
   std::vector<TShownPixels> shown;
@@ -68,24 +104,32 @@ std::vector<TShownPixels> ShownPixelsOfSubtree(TWindowRecord& window) {
 }
 
 // After a move: each window of the moved tree keeps the old pixels that are still visible at their new
-// place (when carrying is wanted) and is to repaint the rest of what it now shows.
-void RefreshMovedSubtree(const std::vector<TShownPixels>& before, bool carryPixels) {
+// place (when carrying is wanted) and is to repaint the rest of what it now shows. The pixels move in the
+// surface they are in, which travels with the window when the window is native: a pixel moving with it
+// on the screen then stays where it is in the surface.
+void RefreshMovedSubtree(TWindowRecord& moved, const std::vector<TShownPixels>& before, TPoint surfaceOriginBefore,
+                         bool carryPixels) {
+  const TWindowRecord* native = NativeAncestor(moved);
+  const TPoint surfaceOrigin = SurfaceOriginOf(moved);
+  const TPoint surfaceShift{surfaceOrigin.X - surfaceOriginBefore.X, surfaceOrigin.Y - surfaceOriginBefore.Y};
   std::vector<TPixelMove> moves;
   for (const TShownPixels& old : before) {
     TWindowRecord& window = *old.Window;
     const TPoint origin = ClientOriginOnScreen(window);
     TRegion stale = VisibleScreenRegion(window, false);
-    if (carryPixels) {
+    if (carryPixels && native) {
+      const TPoint delta{origin.X - old.ClientOrigin.X, origin.Y - old.ClientOrigin.Y};
       TRegion carried = old.Valid;
-      carried.Offset(origin.X - old.ClientOrigin.X, origin.Y - old.ClientOrigin.Y);
+      carried.Offset(delta.X, delta.Y);
       carried.Combine(carried, stale, cmAnd);
       stale.Combine(stale, carried, cmDiff);
-      moves.push_back({std::move(carried), {origin.X - old.ClientOrigin.X, origin.Y - old.ClientOrigin.Y}});
+      carried.Offset(-surfaceOrigin.X, -surfaceOrigin.Y);
+      moves.push_back({native->Handle, std::move(carried), {delta.X - surfaceShift.X, delta.Y - surfaceShift.Y}});
     }
     stale.Offset(-origin.X, -origin.Y);
     ChangeUpdateRegion(window, stale, rfInvalidate | rfErase | rfNoChildren);
   }
-  MoveScreenPixels(moves);
+  MoveSurfacePixels(moves);
 }
 
 TRect ResolvedBounds(const TRect& current, const TRect& requested, uint32_t flags) {
@@ -114,6 +158,51 @@ TWindowHandle FrontmostShowingAt(const std::vector<TWindowHandle>& windows, TPoi
     if ((window.Style & wsVisible) && PtInRect(ScreenRectOf(window), point)) return handle;
   }
   return 0;
+}
+
+// The front-most top-level window under the point, else the front-most window under it that lives in a
+// foreign window there.
+TWindowHandle FrontmostRootWindowAt(const TPlatformState& state, TPoint point) {
+  if (const TWindowHandle topLevel = FrontmostShowingAt(state.TopLevel, point)) return topLevel;
+  for (TWindowHandle handle : state.ForeignRoots) {
+    const TWindowRecord& foreign = *FindWindowRecord(handle);
+    if (!PtInRect(foreign.Bounds, point)) continue;
+    if (const TWindowHandle inside = FrontmostShowingAt(foreign.Children, point)) return inside;
+  }
+  return 0;
+}
+
+// Moves, sizes and restacks the record; with `tellBackEnd` its native window follows (not when the back
+// end reported the change itself).
+bool PlaceRecord(TWindowRecord& window, TWindowHandle insertAfter, const TRect& bounds, uint32_t flags,
+                 bool tellBackEnd) {
+  TPlatformState& state = RequireState();
+  const TWindowHandle handle = window.Handle;
+  const TRect oldBounds = window.Bounds;
+  const TRect newBounds = ResolvedBounds(oldBounds, bounds, flags);
+  const bool restack = !(flags & pfNoZOrder);
+  if (newBounds == oldBounds && !restack) return true;
+
+  const TRegion oldOccupied = OccupiedScreenRegion(window);
+  const std::vector<TShownPixels> before = ShownPixelsOfSubtree(window);
+  const TPoint surfaceOriginBefore = SurfaceOriginOf(window);
+  std::vector<TWindowHandle>& siblings = Siblings(state, window.Parent);
+  if (restack) PlaceInZOrder(siblings, handle, insertAfter);
+  window.Bounds = newBounds;
+  if (window.Native && tellBackEnd) {
+    if (newBounds != oldBounds) state.Backend->MoveNativeWindow(handle, newBounds);
+    if (restack) state.Backend->RestackNativeWindow(handle, SiblingInFront(siblings, handle));
+  }
+  if (newBounds.Width() != oldBounds.Width() || newBounds.Height() != oldBounds.Height()) AskForClientArea(window);
+
+  if (!oldOccupied.IsEmpty() || IsShowing(window)) {
+    TRegion uncovered = oldOccupied;
+    uncovered.Combine(uncovered, OccupiedScreenRegion(window), cmDiff);
+    RefreshMovedSubtree(window, before, surfaceOriginBefore, !(flags & pfNoCopyBits));
+    InvalidateUncovered(window.Parent, uncovered);
+  }
+  if (newBounds != oldBounds) AnnouncePlacement(window, oldBounds, insertAfter, flags);
+  return true;
 }
 
 }  // namespace
@@ -161,7 +250,7 @@ std::vector<TWindowRecord*> WindowSubtree(TWindowRecord& window) {
 
 TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   TPlatformState& state = RequireState();
-  if (params.Parent && !FindWindowRecord(params.Parent)) return 0;
+  if (params.Parent && !FindWindowRecord(params.Parent) && !AdoptForeignWindow(state, params.Parent)) return 0;
   auto record = std::make_unique<TWindowRecord>();
   const TWindowHandle handle = ++state.LastHandle;
   record->Handle = handle;
@@ -175,6 +264,12 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   TWindowRecord& window = *record;
   state.Windows.emplace(handle, std::move(record));
   Siblings(state, params.Parent).insert(Siblings(state, params.Parent).begin(), handle);
+  if (NeedsNativeWindow(window) && !MakeNativeWindow(state, window)) {
+    std::erase(Siblings(state, params.Parent), handle);
+    state.Windows.erase(handle);
+    ReleaseForeignWindowIfEmpty(state, params.Parent);
+    return 0;
+  }
   AskForClientArea(window);
   SendWindowMessage(handle, msgCreate);
   if (params.Style & wsVisible) SetWindowVisible(handle, true);
@@ -183,7 +278,7 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
 
 bool DestroyWindowHandle(TWindowHandle handle) {
   TWindowRecord* window = FindWindowRecord(handle);
-  if (!window || window->Destroying) return false;
+  if (!window || window->Destroying || window->Foreign) return false;
   TPlatformState& state = RequireState();
   const TWindowHandle parent = window->Parent;
   const TRegion uncovered = OccupiedScreenRegion(*window);
@@ -193,8 +288,10 @@ bool DestroyWindowHandle(TWindowHandle handle) {
   for (auto member = members.rbegin(); member != members.rend(); ++member) handles.push_back((*member)->Handle);
   for (TWindowHandle member : handles) SendWindowMessage(member, msgDestroy);
   if (FindWindowRecord(parent) || !parent) std::erase(Siblings(state, parent), handle);
+  if (FindWindowRecord(handle)->Native) state.Backend->DestroyNativeWindow(handle);
   for (TWindowHandle member : handles) RemoveFromTable(state, member);
   InvalidateUncovered(parent, uncovered);
+  ReleaseForeignWindowIfEmpty(state, parent);
   return true;
 }
 
@@ -221,14 +318,25 @@ std::vector<TWindowHandle> WindowChildren(TWindowHandle handle) {
 
 bool ReparentWindow(TWindowHandle handle, TWindowHandle newParent) {
   TWindowRecord* window = FindWindowRecord(handle);
-  if (!window || (newParent && !FindWindowRecord(newParent)) || IsInSubtree(newParent, handle)) return false;
+  if (!window || window->Foreign || IsInSubtree(newParent, handle)) return false;
   TPlatformState& state = RequireState();
+  if (newParent && !FindWindowRecord(newParent) && !AdoptForeignWindow(state, newParent)) return false;
   const TRegion uncovered = OccupiedScreenRegion(*window);
   const TWindowHandle oldParent = window->Parent;
-  std::erase(Siblings(state, oldParent), handle);
+  std::vector<TWindowHandle>& oldSiblings = Siblings(state, oldParent);
+  const auto oldPlace = std::find(oldSiblings.begin(), oldSiblings.end(), handle) - oldSiblings.begin();
+  oldSiblings.erase(oldSiblings.begin() + oldPlace);
   window->Parent = newParent;
   Siblings(state, newParent).insert(Siblings(state, newParent).begin(), handle);
+  if (oldParent != newParent && !FollowWithNativeWindow(state, *window)) {
+    std::erase(Siblings(state, newParent), handle);
+    window->Parent = oldParent;
+    Siblings(state, oldParent).insert(Siblings(state, oldParent).begin() + oldPlace, handle);
+    ReleaseForeignWindowIfEmpty(state, newParent);
+    return false;
+  }
   InvalidateUncovered(oldParent, uncovered);
+  ReleaseForeignWindowIfEmpty(state, oldParent);
   if (IsShowing(*window)) RedrawWindowArea(handle, nullptr, nullptr, rfInvalidate | rfErase | rfAllChildren);
   return true;
 }
@@ -240,25 +348,28 @@ uint32_t WindowStyle(TWindowHandle handle) {
 
 bool SetWindowStyle(TWindowHandle handle, uint32_t style) {
   TWindowRecord* window = FindWindowRecord(handle);
-  if (!window) return false;
+  if (!window || window->Foreign) return false;
   window->Style = (style & ~uint32_t{wsVisible}) | (window->Style & wsVisible);
   return true;
 }
 
 bool SetWindowVisible(TWindowHandle handle, bool visible) {
   TWindowRecord* window = FindWindowRecord(handle);
-  if (!window) return false;
+  if (!window || window->Foreign) return false;
   const bool wasVisible = window->Style & wsVisible;
   if (wasVisible == visible) return wasVisible;
   SendWindowMessage(handle, msgShow, visible ? 1 : 0);
   window = FindWindowRecord(handle);
   if (!window) return wasVisible;
+  TBackend& backend = *RequireState().Backend;
   if (visible) {
     window->Style |= wsVisible;
+    if (window->Native) backend.ShowNativeWindow(handle, true);
     if (IsShowing(*window)) RedrawWindowArea(handle, nullptr, nullptr, rfInvalidate | rfErase | rfAllChildren);
   } else {
     const TRegion uncovered = OccupiedScreenRegion(*window);
     window->Style &= ~uint32_t{wsVisible};
+    if (window->Native) backend.ShowNativeWindow(handle, false);
     InvalidateUncovered(window->Parent, uncovered);
   }
   return wasVisible;
@@ -279,27 +390,12 @@ bool IsWindowShowing(TWindowHandle handle) {
 
 bool PlaceWindow(TWindowHandle handle, TWindowHandle insertAfter, const TRect& bounds, uint32_t flags) {
   TWindowRecord* window = FindWindowRecord(handle);
-  if (!window || insertAfter == handle) return false;
-  TPlatformState& state = RequireState();
-  const TRect oldBounds = window->Bounds;
-  const TRect newBounds = ResolvedBounds(oldBounds, bounds, flags);
-  const bool restack = !(flags & pfNoZOrder);
-  if (newBounds == oldBounds && !restack) return true;
+  if (!window || window->Foreign || insertAfter == handle) return false;
+  return PlaceRecord(*window, insertAfter, bounds, flags, true);
+}
 
-  const TRegion oldOccupied = OccupiedScreenRegion(*window);
-  const std::vector<TShownPixels> before = ShownPixelsOfSubtree(*window);
-  if (restack) PlaceInZOrder(Siblings(state, window->Parent), handle, insertAfter);
-  window->Bounds = newBounds;
-  if (newBounds.Width() != oldBounds.Width() || newBounds.Height() != oldBounds.Height()) AskForClientArea(*window);
-
-  if (!oldOccupied.IsEmpty() || IsShowing(*window)) {
-    TRegion uncovered = oldOccupied;
-    uncovered.Combine(uncovered, OccupiedScreenRegion(*window), cmDiff);
-    RefreshMovedSubtree(before, !(flags & pfNoCopyBits));
-    InvalidateUncovered(window->Parent, uncovered);
-  }
-  if (newBounds != oldBounds) AnnouncePlacement(*window, oldBounds, insertAfter, flags);
-  return true;
+void PlaceWindowAsReported(TWindowRecord& window, const TRect& bounds) {
+  PlaceRecord(window, PlaceOnTop, bounds, pfNoZOrder | pfNoActivate, false);
 }
 
 TRect WindowBoundsInParent(TWindowHandle handle) {
@@ -349,7 +445,7 @@ TPoint PhysicalPointToLogical(TWindowHandle handle, TPoint point) {
 TWindowHandle WindowAtScreenPoint(TPoint point) {
   const TPlatformState* state = RunningState();
   if (!state) return 0;
-  TWindowHandle found = FrontmostShowingAt(state->TopLevel, point);
+  TWindowHandle found = FrontmostRootWindowAt(*state, point);
   for (TWindowHandle inner = found; inner; inner = FrontmostShowingAt(FindWindowRecord(found)->Children, point)) {
     found = inner;
     if (!PtInRect(ClientScreenRectOf(*FindWindowRecord(found)), point)) break;

@@ -19,12 +19,20 @@ class Moving : public TPlatformFixture {
  protected:
   TMessageRecorder Log;  // the default handling: paints validate and draw nothing
 
-  // Lets the windows settle, then numbers the screen's pixels.
+  // Lets the windows settle, then numbers the screen's pixels: the desktop's and those of every top-level
+  // window's surface, which the screen shows once they are presented.
   void NumberTheScreen() {
     ProcessMessages();
     const TPixelView screen = Backend->ScreenPixels();
     for (int32_t y = 0; y < screen.Height; ++y)
       for (int32_t x = 0; x < screen.Width; ++x) screen.Row(y)[x] = Original(x, y);
+    for (TWindowHandle window : WindowChildren(0)) {
+      const TPixelView surface = Backend->NativeSurface(window);
+      const TPoint origin = WindowScreenRect(window).TopLeft();
+      for (int32_t y = 0; y < surface.Height; ++y)
+        for (int32_t x = 0; x < surface.Width; ++x) surface.Row(y)[x] = Original(origin.X + x, origin.Y + y);
+      Backend->Present(window, surface.Bounds());
+    }
   }
 
   // Where each pixel of the screen rectangle came from: nullopt where it kept its own.

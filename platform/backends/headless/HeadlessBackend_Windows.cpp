@@ -1,0 +1,265 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/Windows.h"
+
+namespace Platform::Headless {
+
+void THeadlessBackend::Log(TNativeCallKind kind, TWindowHandle window, const TRect& rect, TWindowHandle other) {
+  FCalls.push_back({kind, window, rect, other});
+}
+
+std::vector<TWindowHandle>& THeadlessBackend::Siblings(const TNativeWindow& window) {
+  return window.Params.Role == nrEmbedded ? FForeign.at(window.Params.ForeignParent).Children : FDesktop;
+}
+
+TRect THeadlessBackend::ScreenRectOf(const TNativeWindow& window) const {
+  if (window.Params.Role != nrEmbedded) return window.Params.Bounds;
+  const TPoint origin = FForeign.at(window.Params.ForeignParent).ScreenRect.TopLeft();
+  return OffsetRect(window.Params.Bounds, origin.X, origin.Y);
+}
+
+void THeadlessBackend::ComposeNative(const TNativeWindow& window, const TRect& area) {
+  if (!window.Shown) return;
+  const TRect screen = ScreenRectOf(window);
+  const TRect part = IntersectRect(area, TRect::FromSize(screen.TopLeft(), window.Size));
+  if (IsRectEmpty(part)) return;
+  for (int32_t y = part.Top; y < part.Bottom; ++y) {
+    const uint32_t* from =
+        window.Pixels.data() + size_t(y - screen.Top) * size_t(window.Size.Width) + size_t(part.Left - screen.Left);
+    std::memcpy(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(part.Left), from,
+                size_t(part.Width()) * 4);
+  }
+}
+
+void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
+  const TRect area = IntersectRect(screenRect, {0, 0, FScreenSize.Width, FScreenSize.Height});
+  if (IsRectEmpty(area)) return;
+  auto fill = [&](const TRect& rect, uint32_t pixel) {
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y)
+      std::fill_n(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(rect.Left), rect.Width(), pixel);
+  };
+  if (clear) fill(area, 0);
+  for (auto member = FDesktop.rbegin(); member != FDesktop.rend(); ++member) {
+    auto foreign = FForeign.find(*member);
+    if (foreign == FForeign.end()) {
+      ComposeNative(FNatives.at(*member), area);
+      continue;
+    }
+    const TRect inside = IntersectRect(area, foreign->second.ScreenRect);
+    if (IsRectEmpty(inside)) continue;
+    fill(inside, foreign->second.Pixel);
+    const std::vector<TWindowHandle>& children = foreign->second.Children;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) ComposeNative(FNatives.at(*child), inside);
+  }
+}
+
+// The shared part keeps its pixels; the rest starts black.
+void THeadlessBackend::ResizeSurface(TNativeWindow& window, TSize size) {
+  size = {std::max(size.Width, 0), std::max(size.Height, 0)};
+  if (size == window.Size) return;
+  std::vector<uint32_t> pixels(size_t(size.Width) * size_t(size.Height), 0);
+  const int32_t width = std::min(size.Width, window.Size.Width);
+  for (int32_t y = 0; y < std::min(size.Height, window.Size.Height); ++y)
+    std::copy_n(window.Pixels.data() + size_t(y) * size_t(window.Size.Width), width,
+                pixels.data() + size_t(y) * size_t(size.Width));
+  window.Pixels = std::move(pixels);
+  window.Size = size;
+}
+
+bool THeadlessBackend::AdoptForeignWindow(TWindowHandle foreign, TRect& screenRect) {
+  auto window = FForeign.find(foreign);
+  if (window == FForeign.end()) return false;
+  window->second.Adopted = true;
+  screenRect = window->second.ScreenRect;
+  Log(ncAdopt, foreign, screenRect);
+  return true;
+}
+
+void THeadlessBackend::ReleaseForeignWindow(TWindowHandle foreign) {
+  Log(ncRelease, foreign);
+  if (auto window = FForeign.find(foreign); window != FForeign.end()) window->second.Adopted = false;
+}
+
+bool THeadlessBackend::CreateNativeWindow(TWindowHandle window, const TNativeWindowParams& params) {
+  Log(ncCreate, window, params.Bounds, params.ForeignParent);
+  if (params.Role == nrEmbedded && !FForeign.count(params.ForeignParent)) return false;
+  TNativeWindow& native = FNatives[window];
+  native.Params = params;
+  native.Id = ++FLastNativeId;
+  ResizeSurface(native, {params.Bounds.Width(), params.Bounds.Height()});
+  std::vector<TWindowHandle>& siblings = Siblings(native);
+  siblings.insert(siblings.begin(), window);
+  return true;
+}
+
+// A window embedded in a foreign window that went is gone already.
+void THeadlessBackend::DestroyNativeWindow(TWindowHandle window) {
+  Log(ncDestroy, window);
+  auto native = FNatives.find(window);
+  if (native == FNatives.end()) return;
+  const TRect screen = ScreenRectOf(native->second);
+  const bool shown = native->second.Shown;
+  std::erase(Siblings(native->second), window);
+  FNatives.erase(native);
+  if (shown) Compose(screen, true);
+  if (FGrab == window) FGrab = 0;
+  if (FFocus == window) FFocus = 0;
+}
+
+void THeadlessBackend::ReparentNativeWindow(TWindowHandle window, const TNativeWindowParams& params) {
+  Log(ncReparent, window, params.Bounds, params.ForeignParent);
+  TNativeWindow& native = FNatives.at(window);
+  const TRect before = ScreenRectOf(native);
+  std::erase(Siblings(native), window);
+  native.Params = params;
+  ResizeSurface(native, {params.Bounds.Width(), params.Bounds.Height()});
+  std::vector<TWindowHandle>& siblings = Siblings(native);
+  siblings.insert(siblings.begin(), window);
+  if (native.Shown) Compose(UnionRect(before, ScreenRectOf(native)), true);
+}
+
+void THeadlessBackend::ShowNativeWindow(TWindowHandle window, bool shown) {
+  Log(shown ? ncShow : ncHide, window);
+  TNativeWindow& native = FNatives.at(window);
+  if (native.Shown == shown) return;
+  native.Shown = shown;
+  Compose(ScreenRectOf(native), !shown);
+}
+
+void THeadlessBackend::MoveNativeWindow(TWindowHandle window, const TRect& bounds) {
+  Log(ncMove, window, bounds);
+  TNativeWindow& native = FNatives.at(window);
+  const TRect before = ScreenRectOf(native);
+  native.Params.Bounds = bounds;
+  ResizeSurface(native, {bounds.Width(), bounds.Height()});
+  if (native.Shown) Compose(UnionRect(before, ScreenRectOf(native)), true);
+}
+
+void THeadlessBackend::RestackNativeWindow(TWindowHandle window, TWindowHandle insertAfter) {
+  Log(ncRestack, window, {}, insertAfter);
+  TNativeWindow& native = FNatives.at(window);
+  std::vector<TWindowHandle>& siblings = Siblings(native);
+  std::erase(siblings, window);
+  auto place = std::find(siblings.begin(), siblings.end(), insertAfter);
+  if (insertAfter == PlaceAtBottom) {
+    siblings.push_back(window);
+  } else {
+    siblings.insert(insertAfter == PlaceOnTop || place == siblings.end() ? siblings.begin() : place + 1, window);
+  }
+  if (native.Shown) Compose(ScreenRectOf(native), false);
+}
+
+intptr_t THeadlessBackend::NativeWindowId(TWindowHandle window) const {
+  auto native = FNatives.find(window);
+  return native == FNatives.end() ? 0 : native->second.Id;
+}
+
+TPixelView THeadlessBackend::NativeSurface(TWindowHandle window) {
+  auto native = FNatives.find(window);
+  if (native == FNatives.end()) return {};
+  TNativeWindow& surface = native->second;
+  return {surface.Pixels.data(), surface.Size.Width, surface.Size.Height, int64_t{surface.Size.Width} * 4};
+}
+
+void THeadlessBackend::Present(TWindowHandle window, const TRect& rect) {
+  Log(ncPresent, window, rect);
+  auto native = FNatives.find(window);
+  if (native == FNatives.end()) return;
+  const TRect screen = ScreenRectOf(native->second);
+  const TRect presented = IntersectRect(OffsetRect(rect, screen.Left, screen.Top), screen);
+  if (!native->second.Shown || IsRectEmpty(presented)) return;
+  FPresented = UnionRect(FPresented, presented);
+  Compose(presented, false);
+}
+
+bool THeadlessBackend::GrabPointer(TWindowHandle window) {
+  Log(ncGrab, window);
+  FGrab = window;
+  return true;
+}
+
+void THeadlessBackend::UngrabPointer() {
+  Log(ncUngrab, 0);
+  FGrab = 0;
+}
+
+void THeadlessBackend::SetInputFocus(TWindowHandle window) {
+  Log(ncFocus, window);
+  FFocus = window;
+}
+
+void THeadlessBackend::SendKeyToForeign(TWindowHandle foreign, const TForwardedKey& key) {
+  if (auto window = FForeign.find(foreign); window != FForeign.end()) window->second.Keys.push_back(key);
+}
+
+bool THeadlessBackend::IsNativeWindowShown(TWindowHandle window) const {
+  auto native = FNatives.find(window);
+  return native != FNatives.end() && native->second.Shown;
+}
+
+TWindowHandle THeadlessBackend::CreateForeignWindow(const TRect& screenRect, uint32_t pixel) {
+  const TWindowHandle foreign = ++FLastForeign;
+  TForeignWindow& window = FForeign[foreign];
+  window.ScreenRect = screenRect;
+  window.Pixel = pixel;
+  FDesktop.insert(FDesktop.begin(), foreign);
+  Compose(screenRect, false);
+  return foreign;
+}
+
+void THeadlessBackend::DestroyForeignWindow(TWindowHandle foreign) {
+  auto window = FForeign.find(foreign);
+  if (window == FForeign.end()) return;
+  const bool adopted = window->second.Adopted;
+  const TRect screen = window->second.ScreenRect;
+  for (TWindowHandle child : window->second.Children) {
+    FNatives.erase(child);
+    if (FGrab == child) FGrab = 0;
+    if (FFocus == child) FFocus = 0;
+  }
+  FForeign.erase(window);
+  std::erase(FDesktop, foreign);
+  if (FFocus == foreign) FFocus = 0;
+  Compose(screen, true);
+  if (adopted) RouteDestroyed(foreign);
+}
+
+void THeadlessBackend::MoveForeignWindow(TWindowHandle foreign, const TRect& screenRect) {
+  auto window = FForeign.find(foreign);
+  if (window == FForeign.end()) return;
+  const TRect before = std::exchange(window->second.ScreenRect, screenRect);
+  Compose(UnionRect(before, screenRect), true);
+  if (window->second.Adopted) RouteForeignMoved(foreign, screenRect);
+}
+
+std::vector<TForwardedKey> THeadlessBackend::KeysReceivedBy(TWindowHandle foreign) const {
+  auto window = FForeign.find(foreign);
+  return window == FForeign.end() ? std::vector<TForwardedKey>{} : window->second.Keys;
+}
+
+void THeadlessBackend::InjectConfigure(TWindowHandle window, const TRect& bounds) {
+  auto native = FNatives.find(window);
+  if (native == FNatives.end()) return;
+  const TRect before = ScreenRectOf(native->second);
+  native->second.Params.Bounds = bounds;
+  ResizeSurface(native->second, {bounds.Width(), bounds.Height()});
+  if (native->second.Shown) Compose(UnionRect(before, ScreenRectOf(native->second)), true);
+  RouteConfigure(window, bounds);
+}
+
+void THeadlessBackend::BreakPointerGrab() {
+  if (!FGrab) return;
+  FGrab = 0;
+  RouteCaptureLost();
+}
+
+void THeadlessBackend::MoveInputFocus(TWindowHandle window) {
+  const TWindowHandle previous = std::exchange(FFocus, window);
+  if (previous == window) return;
+  if (FNatives.count(previous)) RouteFocusOut(previous);
+  if (FNatives.count(window)) RouteFocusIn(window);
+}
+
+}  // namespace Platform::Headless
