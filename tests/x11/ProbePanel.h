@@ -40,8 +40,7 @@ class TProbeKnob : public TGraphicControl {
     if (!Relocate) return;
     Platform::ShowCursor(false);
     FLast = Platform::CursorPosition();
-    const Platform::TRect monitor =
-        Platform::MonitorBounds(Platform::MonitorFromPoint(FLast, true));
+    const Platform::TRect monitor = Platform::MonitorBounds(Platform::MonitorFromPoint(FLast, true));
     FArea = Platform::InflateRect(monitor, -32, -32);
     FRelocating = true;
   }

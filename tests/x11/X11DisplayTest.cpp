@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backends/x11/X11Display.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
@@ -15,7 +15,7 @@ using Platform::TRect;
 using Platform::X11::TX11Display;
 using Platform::X11::TX11ErrorTrap;
 
-class X11Display : public TX11Fixture {
+class X11Display : public TX11ConnectionFixture {
  protected:
   std::unique_ptr<TX11Display> Open() {
     std::string whyNot;

@@ -1,7 +1,6 @@
 // A class-library panel embedded in the host program's window, on a real X server, used the way a person
 // uses it: xdotool's pointer and keys.
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +15,7 @@
 #include "platform/core/Windows.h"
 #include "platform/vcl/Menus.h"
 #include "tests/x11/ProbePanel.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11PlatformFixture.h"
 
 namespace x11test {
 namespace {
@@ -41,35 +40,14 @@ class X11Embedding : public TX11PlatformFixture {
     Panel->SetParentWindow(static_cast<Platform::TWindowHandle>(HostWindow));
     Panel->HandleNeeded();
     ASSERT_TRUE(Panel->HandleAllocated());
-    PanelWindow = static_cast<Window>(Platform::NativeWindowId(Panel->Handle()));
+    PanelWindow = static_cast<uint64_t>(Platform::NativeWindowId(Panel->Handle()));
     ASSERT_NE(PanelWindow, 0u) << "the panel has a native window of its own";
-    ASSERT_TRUE(PumpUntil([&] { return Viewable(PanelWindow); }));
+    ASSERT_TRUE(PumpUntil([&] { return Look->Viewable(PanelWindow); }));
     Pump(100ms);
   }
   void TearDown() override {
     Panel.reset();
     TX11PlatformFixture::TearDown();
-  }
-
-  bool Viewable(Window window) {
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(Connection, window, &attributes) && attributes.map_state == IsViewable;
-  }
-  Window ParentOf(Window window) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(Connection, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    return parent;
-  }
-  bool OthersCanGrab() {
-    const int status = XGrabPointer(Connection, DefaultRootWindow(Connection), False, ButtonPressMask, GrabModeAsync,
-                                    GrabModeAsync, 0, 0, CurrentTime);
-    XUngrabPointer(Connection, CurrentTime);
-    XSync(Connection, False);
-    return status == GrabSuccess;
   }
 
   // Runs xdotool, then the message loop until the knob has heard `count` events in all.
@@ -81,7 +59,7 @@ class X11Embedding : public TX11PlatformFixture {
   const TProbeEvent& Event(size_t index) { return Panel->Knob->Events.at(index); }
 
   std::unique_ptr<TProbePanel> Panel;
-  Window PanelWindow = 0;
+  uint64_t PanelWindow = 0;
 };
 
 // The picture a headless platform paints for the same panel in a foreign window of its own.
@@ -108,12 +86,10 @@ std::vector<uint32_t> HeadlessPicture() {
 }
 
 TEST_F(X11Embedding, TheHostProgramsWindowIsAPlainTopLevelWindow) {
-  EXPECT_EQ(ParentOf(HostWindow), DefaultRootWindow(Connection));
-  XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(Connection, HostWindow, &attributes));
-  EXPECT_EQ(attributes.map_state, IsViewable);
-  EXPECT_FALSE(attributes.override_redirect);
-  EXPECT_EQ(attributes.width, 800);
+  EXPECT_EQ(Look->ParentOf(HostWindow), Look->Root());
+  EXPECT_TRUE(Look->Viewable(HostWindow));
+  EXPECT_FALSE(Look->OverrideRedirect(HostWindow));
+  EXPECT_EQ(Look->Geometry(HostWindow), (TRect{0, 0, 800, 600}));
 }
 
 TEST_F(X11Embedding, ThePanelLivesInTheHostsWindowAndPaintsAsHeadless) {
@@ -121,10 +97,10 @@ TEST_F(X11Embedding, ThePanelLivesInTheHostsWindowAndPaintsAsHeadless) {
   ASSERT_EQ(expected.size(), size_t(TProbePanel::PanelWidth) * TProbePanel::PanelHeight);
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
   ASSERT_NO_FATAL_FAILURE(Embed());
-  EXPECT_EQ(ParentOf(PanelWindow), HostWindow);
+  EXPECT_EQ(Look->ParentOf(PanelWindow), HostWindow);
   EXPECT_TRUE(Host->WaitForLine("child " + std::to_string(PanelWindow), 5s)) << "the host saw the panel come";
-  EXPECT_EQ(WindowPixels(Connection, PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected);
-  EXPECT_EQ(Backend->PresentPathOf(Panel->Handle()), Platform::X11::ppSharedMemory);
+  EXPECT_EQ(Look->Pixels(PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected);
+  EXPECT_TRUE(Backend->PresentsFromSharedMemory(Panel->Handle()));
 }
 
 // The same picture through XPutImage, the way to a server that cannot share memory.
@@ -132,8 +108,8 @@ TEST_F(X11Embedding, ThePictureIsTheSameWithoutSharedMemory) {
   const std::vector<uint32_t> expected = HeadlessPicture();
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11({false, true}));
   ASSERT_NO_FATAL_FAILURE(Embed());
-  EXPECT_EQ(Backend->PresentPathOf(Panel->Handle()), Platform::X11::ppPutImage);
-  EXPECT_EQ(WindowPixels(Connection, PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected);
+  EXPECT_FALSE(Backend->PresentsFromSharedMemory(Panel->Handle()));
+  EXPECT_EQ(Look->Pixels(PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected);
 }
 
 TEST_F(X11Embedding, ClicksWheelsAndDragsReachTheKnobWithTheShiftState) {
@@ -183,13 +159,15 @@ TEST_F(X11Embedding, KeysReachTheFocusedPanelAndUnusedOnesTheHost) {
   ASSERT_TRUE(Xdotool({"key", "a", "F5", "shift+F6"}));
   EXPECT_TRUE(PumpUntil([&] { return Panel->KeysDown.size() >= 4; }));
   EXPECT_EQ(Panel->KeysDown, (std::vector<uint16_t>{'A', vkF1 + 4, vkShift, vkF1 + 5}));
-  // The letter was used; F5, Shift and F6 come to the host as key events sent by another client.
+  // The letter's press was used (its release was not); F5, Shift and F6 come to the host as key events
+  // sent by another client, with the modifiers held when they were typed.
   const std::optional<std::string> f5 = Host->WaitForLine("key F5 ", 5s);
   ASSERT_TRUE(f5);
   EXPECT_EQ(*f5, "key F5 0x0 press sent");
-  const std::optional<std::string> f6 = Host->WaitForLine("key F6 0x1 press", 5s);
-  ASSERT_TRUE(f6) << "with the shift state";
-  for (const std::string& line : Host->Skipped()) EXPECT_EQ(line.find("key a "), std::string::npos) << line;
+  const std::optional<std::string> f6 = Host->WaitForLine("key F6 ", 5s);
+  ASSERT_TRUE(f6);
+  EXPECT_EQ(*f6, "key F6 0x1 press sent") << "with the shift state";
+  for (const std::string& line : Host->Skipped()) EXPECT_NE(line, "key a 0x0 press sent");
 }
 
 TEST_F(X11Embedding, TheCaptureHoldsThePointerOutsideThePanel) {
@@ -197,7 +175,7 @@ TEST_F(X11Embedding, TheCaptureHoldsThePointerOutsideThePanel) {
   ASSERT_NO_FATAL_FAILURE(Embed());
   ASSERT_NO_FATAL_FAILURE(Act({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "mousedown", "1"}, 1));
   ASSERT_TRUE(PumpUntil([&] { return Platform::MouseCaptureWindow() != 0; }));
-  EXPECT_FALSE(OthersCanGrab()) << "the capture is a pointer grab";
+  EXPECT_FALSE(Look->CanGrabPointer()) << "the capture is a pointer grab";
   const size_t before = Panel->Knob->Events.size();
   ASSERT_NO_FATAL_FAILURE(Act({"mousemove", "1500", "900"}, before + 1));
   EXPECT_EQ(Panel->Knob->Events.back().Kind, "move");
@@ -205,7 +183,7 @@ TEST_F(X11Embedding, TheCaptureHoldsThePointerOutsideThePanel) {
   ASSERT_NO_FATAL_FAILURE(Act({"mouseup", "1"}, Panel->Knob->Events.size() + 1));
   EXPECT_EQ(Panel->Knob->Events.back().Kind, "up");
   EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{1500 - KnobOnScreen.X, 900 - KnobOnScreen.Y}));
-  EXPECT_TRUE(PumpUntil([&] { return OthersCanGrab(); })) << "the release ends the grab";
+  EXPECT_TRUE(PumpUntil([&] { return Look->CanGrabPointer(); })) << "the release ends the grab";
 }
 
 // The drag goes up by 25 pixels a step, far past the top of the screen; the pointer wraps inside the
@@ -223,7 +201,8 @@ TEST_F(X11Embedding, AHiddenWrappingPointerKeepsGivingDeltasWithoutJumps) {
     ASSERT_TRUE(PumpUntil([&] {
       const auto& deltas = Panel->Knob->Deltas;
       return std::count_if(deltas.begin() + long(moves), deltas.end(), [](TPoint d) { return d != TPoint{}; }) > 0;
-    })) << "step " << step;
+    })) << "step "
+        << step;
   }
   std::vector<TPoint> steps;
   for (const TPoint delta : Panel->Knob->Deltas)
@@ -262,20 +241,17 @@ TEST_F(X11Embedding, APopupOpensOverTheHostAndClosesOnAClickOutside) {
   popup.Handle = Platform::CreateWindowHandle(params);
   ASSERT_NE(popup.Handle, 0);
   Platform::SetMouseCapture(popup.Handle);
-  const auto popupWindow = static_cast<Window>(Platform::NativeWindowId(popup.Handle));
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(popupWindow); }));
-  XWindowAttributes attributes{};
-  ASSERT_TRUE(XGetWindowAttributes(Connection, popupWindow, &attributes));
-  EXPECT_TRUE(attributes.override_redirect);
-  EXPECT_EQ(ParentOf(popupWindow), DefaultRootWindow(Connection));
-  EXPECT_EQ((TRect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height}),
-            params.Bounds);
-  EXPECT_EQ(WindowPixels(Connection, popupWindow, 1, 1), std::vector<uint32_t>{0xFFFFFF}) << "painted";
+  const auto popupWindow = static_cast<uint64_t>(Platform::NativeWindowId(popup.Handle));
+  ASSERT_TRUE(PumpUntil([&] { return Look->Viewable(popupWindow); }));
+  EXPECT_TRUE(Look->OverrideRedirect(popupWindow));
+  EXPECT_EQ(Look->ParentOf(popupWindow), Look->Root());
+  EXPECT_EQ(Look->Geometry(popupWindow), params.Bounds);
+  EXPECT_EQ(Look->Pixels(popupWindow, 1, 1), std::vector<uint32_t>{0xFFFFFF}) << "painted";
 
   ASSERT_TRUE(Xdotool({"mousemove", "600", "400", "click", "1"}));
   EXPECT_TRUE(PumpUntil([&] { return popup.ClickedOutside; }));
   EXPECT_FALSE(Platform::IsWindowHandleValid(popup.Handle));
-  EXPECT_FALSE(Viewable(popupWindow));
+  EXPECT_FALSE(Look->Viewable(popupWindow));
 }
 
 // The class library's popup menu over the embedded panel: a native window of its own above the host,
@@ -291,9 +267,9 @@ TEST_F(X11Embedding, TheClassLibrarysPopupMenuClosesOnAClickOutside) {
   }
   menu.Popup(KnobCentre.X, KnobCentre.Y);
   ASSERT_TRUE(menu.IsOpen());
-  const auto menuWindow = static_cast<Window>(Platform::NativeWindowId(ActiveMenuWindow()->Handle()));
-  ASSERT_TRUE(PumpUntil([&] { return Viewable(menuWindow); }));
-  EXPECT_EQ(ParentOf(menuWindow), DefaultRootWindow(Connection)) << "above the host, not inside it";
+  const auto menuWindow = static_cast<uint64_t>(Platform::NativeWindowId(ActiveMenuWindow()->Handle()));
+  ASSERT_TRUE(PumpUntil([&] { return Look->Viewable(menuWindow); }));
+  EXPECT_EQ(Look->ParentOf(menuWindow), Look->Root()) << "above the host, not inside it";
   ASSERT_TRUE(Xdotool({"mousemove", "700", "500", "click", "1"}));
   EXPECT_TRUE(PumpUntil([&] { return !menu.IsOpen(); }));
 }
@@ -309,13 +285,13 @@ TEST_F(X11Embedding, DestroyingTheHostsWindowEndsThePanelCleanly) {
   EXPECT_FALSE(Platform::IsForeignWindow(static_cast<Platform::TWindowHandle>(HostWindow)));
   // The platform goes on: a new window in a new host.
   auto other = StartHost();
-  const Window otherHost = HostWindowOf(*other);
+  const uint64_t otherHost = HostWindowOf(*other);
   ASSERT_NE(otherHost, 0u);
   Panel->SetParentWindow(static_cast<Platform::TWindowHandle>(otherHost));
   Panel->HandleNeeded();
-  const auto panelWindow = static_cast<Window>(Platform::NativeWindowId(Panel->Handle()));
-  EXPECT_TRUE(PumpUntil([&] { return Viewable(panelWindow); }));
-  EXPECT_EQ(ParentOf(panelWindow), otherHost);
+  const auto panelWindow = static_cast<uint64_t>(Platform::NativeWindowId(Panel->Handle()));
+  EXPECT_TRUE(PumpUntil([&] { return Look->Viewable(panelWindow); }));
+  EXPECT_EQ(Look->ParentOf(panelWindow), otherHost);
 }
 
 }  // namespace

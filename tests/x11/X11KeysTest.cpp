@@ -5,7 +5,7 @@
 
 #include "platform/backends/x11/X11Keys.h"
 #include "platform/core/Input.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
@@ -90,6 +90,24 @@ TEST(X11Keys, EveryPlatformCodeHasAKeysymThatGivesItBack) {
   EXPECT_EQ(KeysymOfKeyCode(0x7777), static_cast<KeySym>(NoSymbol));
 }
 
+TEST(X11Keys, KeyMessagesNameModifiersByTheirPlainCodes) {
+  const std::pair<uint32_t, uint32_t> cases[] = {
+      {kcLeftShift, kcShift},
+      {kcRightShift, kcShift},
+      {kcLeftControl, kcControl},
+      {kcRightControl, kcControl},
+      {kcLeftAlt, kcAlt},
+      {kcRightAlt, kcAlt},
+      {kcLeftCommand, kcCommand},
+      {kcRightCommand, kcCommand},
+      {kcShift, kcShift},
+      {'A', 'A'},
+      {kcF1, kcF1},
+      {0, 0},
+  };
+  for (const auto& [key, plain] : cases) EXPECT_EQ(Platform::X11::MessageKeyCode(key), plain) << std::hex << key;
+}
+
 TEST(X11Keys, KeysymsTypeTheirCharacters) {
   struct TCase {
     KeySym Keysym;
@@ -111,10 +129,10 @@ TEST(X11Keys, KeysymsTypeTheirCharacters) {
 }
 
 // Key events as the server would send them, translated with and without an input method.
-class X11TextInput : public TX11Fixture, public testing::WithParamInterface<bool> {
+class X11TextInput : public TX11ConnectionFixture, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    TX11Fixture::SetUp();
+    TX11ConnectionFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Display = TX11Display::Open(DisplayName());
     ASSERT_TRUE(Display);
@@ -125,7 +143,7 @@ class X11TextInput : public TX11Fixture, public testing::WithParamInterface<bool
   void TearDown() override {
     Input.reset();
     Display.reset();
-    TX11Fixture::TearDown();
+    TX11ConnectionFixture::TearDown();
   }
 
   XKeyEvent Event(int type, KeySym keysym, unsigned int state) {

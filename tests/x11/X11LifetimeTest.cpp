@@ -12,23 +12,23 @@ namespace {
 
 class X11Lifetime : public TX11Fixture {
  protected:
-  std::unique_ptr<TChildProcess> StartEmbedder(Window host) {
+  std::unique_ptr<TChildProcess> StartEmbedder(uint64_t host) {
     return std::make_unique<TChildProcess>(
         std::vector<std::string>{X11_TEST_PROGRAMS "/x11_embedder", std::to_string(host)},
         std::vector<std::string>{Server->DisplayVariable()});
   }
-  static Window EmbeddedWindowOf(TChildProcess& embedder) {
+  static uint64_t EmbeddedWindowOf(TChildProcess& embedder) {
     const std::optional<std::string> line = embedder.WaitForLine("embedded ", 10s);
-    return line ? std::stoul(line->substr(9)) : 0;
+    return line ? std::stoull(line->substr(9)) : 0;
   }
 };
 
 TEST_F(X11Lifetime, KillingTheEmbeddingProcessLeavesTheHostsWindow) {
   auto host = StartHost();
-  const Window hostWindow = HostWindowOf(*host);
+  const uint64_t hostWindow = HostWindowOf(*host);
   ASSERT_NE(hostWindow, 0u);
   auto embedder = StartEmbedder(hostWindow);
-  const Window panel = EmbeddedWindowOf(*embedder);
+  const uint64_t panel = EmbeddedWindowOf(*embedder);
   ASSERT_NE(panel, 0u);
   ASSERT_TRUE(host->WaitForLine("child " + std::to_string(panel), 5s));
   embedder->Signal(SIGKILL);
@@ -41,7 +41,7 @@ TEST_F(X11Lifetime, KillingTheEmbeddingProcessLeavesTheHostsWindow) {
 
 TEST_F(X11Lifetime, DestroyingTheHostsWindowEndsTheEmbeddedPanel) {
   auto host = StartHost();
-  const Window hostWindow = HostWindowOf(*host);
+  const uint64_t hostWindow = HostWindowOf(*host);
   ASSERT_NE(hostWindow, 0u);
   auto embedder = StartEmbedder(hostWindow);
   ASSERT_NE(EmbeddedWindowOf(*embedder), 0u);

@@ -6,7 +6,7 @@
 
 #include "platform/backends/x11/X11Pointer.h"
 #include "platform/backends/x11/X11Windows.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
@@ -56,10 +56,10 @@ TEST(X11Buttons, StandardShapesAreFontCursors) {
   EXPECT_EQ(Platform::X11::FontCursorOf(999), unsigned{XC_left_ptr});
 }
 
-class X11Pointer : public TX11Fixture {
+class X11Pointer : public TX11ConnectionFixture {
  protected:
   void SetUp() override {
-    TX11Fixture::SetUp();
+    TX11ConnectionFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Display = TX11Display::Open(DisplayName());
     ASSERT_TRUE(Display);
@@ -71,7 +71,7 @@ class X11Pointer : public TX11Fixture {
   void TearDown() override {
     Pointer.reset();
     Display.reset();
-    TX11Fixture::TearDown();
+    TX11ConnectionFixture::TearDown();
   }
 
   // Whether another client could take the pointer now.

@@ -7,7 +7,7 @@
 
 #include "platform/backends/x11/X11Surface.h"
 #include "platform/backends/x11/X11Windows.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
@@ -20,10 +20,10 @@ using Platform::X11::TX11Display;
 using Platform::X11::TX11Surface;
 
 // Each case runs once through shared memory and once through XPutImage.
-class X11Surface : public TX11Fixture, public testing::WithParamInterface<TPresentPath> {
+class X11Surface : public TX11ConnectionFixture, public testing::WithParamInterface<TPresentPath> {
  protected:
   void SetUp() override {
-    TX11Fixture::SetUp();
+    TX11ConnectionFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     std::string whyNot;
     Display = TX11Display::Open(DisplayName(), &whyNot);
@@ -37,7 +37,7 @@ class X11Surface : public TX11Fixture, public testing::WithParamInterface<TPrese
   void TearDown() override {
     Surface.reset();
     Display.reset();
-    TX11Fixture::TearDown();
+    TX11ConnectionFixture::TearDown();
   }
 
   // Seeded noise, alpha included: the server must show the colour whatever the padding byte holds.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backends/x11/X11Touch.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
@@ -38,7 +38,7 @@ TEST(X11Touch, ContactsOfTouchEvents) {
   EXPECT_FALSE(X11::TouchContactOf(XI_ButtonPress, TouchEvent(1, 0, 0)));
 }
 
-class X11TouchSelection : public TX11Fixture {};
+class X11TouchSelection : public TX11ConnectionFixture {};
 
 // Xvfb has no touch device, but takes the selection: touch arrives once a device does.
 TEST_F(X11TouchSelection, WindowsAskForTouch) {

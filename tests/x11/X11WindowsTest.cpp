@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/backends/x11/X11Windows.h"
-#include "tests/x11/X11Fixture.h"
+#include "tests/x11/X11ConnectionFixture.h"
 
 namespace x11test {
 namespace {
 
 using Platform::X11::TX11Display;
 
-class X11Windows : public TX11Fixture {
+class X11Windows : public TX11ConnectionFixture {
  protected:
   void SetUp() override {
-    TX11Fixture::SetUp();
+    TX11ConnectionFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     Display = TX11Display::Open(DisplayName());
     ASSERT_TRUE(Display);
   }
   void TearDown() override {
     Display.reset();
-    TX11Fixture::TearDown();
+    TX11ConnectionFixture::TearDown();
   }
 
   Window ParentOf(Window window) {

@@ -3,7 +3,6 @@
 // Programs run beside a test or a benchmark: an X server of its own (Xvfb), a host program, xdotool.
 // Everything here waits with a deadline, so a program that hangs fails the caller instead of stopping it.
 
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -170,6 +169,9 @@ class TChildProcess {
   std::vector<std::string> FSkipped;
 };
 
+// Whether an X server answers at the display name (a connection opens).
+bool ServerAnswers(const std::string& displayName);
+
 // Runs a program to its end; its exit status, or nothing when it did not end in time (it is killed).
 inline std::optional<int> RunProgram(const std::vector<std::string>& arguments,
                                      const std::vector<std::string>& environment,
@@ -219,10 +221,7 @@ class TXvfbServer {
   bool Answers(std::chrono::milliseconds timeout) {
     const auto deadline = TClock::now() + timeout;
     while (TClock::now() < deadline) {
-      if (Display* display = XOpenDisplay(FName.c_str())) {
-        XCloseDisplay(display);
-        return true;
-      }
+      if (ServerAnswers(FName)) return true;
       std::this_thread::sleep_for(20ms);
     }
     return false;

@@ -1,6 +1,7 @@
 #include "platform/backends/x11/X11Backend.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
@@ -11,6 +12,10 @@
 #include <cstdio>
 
 #include "platform/backends/BackendChoice.h"
+#include "platform/backends/x11/X11Display.h"
+#include "platform/backends/x11/X11Keys.h"
+#include "platform/backends/x11/X11Pointer.h"
+#include "platform/backends/x11/X11Surface.h"
 #include "platform/backends/x11/X11Touch.h"
 #include "platform/backends/x11/X11Windows.h"
 #include "platform/core/TextConversion.h"
@@ -55,8 +60,8 @@ std::unique_ptr<TX11Backend> TX11Backend::Open(const std::string& displayName, s
 TX11Backend::TX11Backend(std::unique_ptr<TX11Display> display, const TX11Options& options)
     : FDisplay(std::move(display)),
       FOptions(options),
-      FPointer(*FDisplay),
-      FTextInput(*FDisplay, options.OpenInputMethod),
+      FPointer(std::make_unique<TX11Pointer>(*FDisplay)),
+      FTextInput(std::make_unique<TX11TextInput>(*FDisplay, options.OpenInputMethod)),
       FStart(std::chrono::steady_clock::now()) {
   // A held key repeats as presses alone, as the platform's key messages do, not as release-press pairs.
   XkbSetDetectableAutoRepeat(FDisplay->Handle(), True, nullptr);
@@ -68,8 +73,14 @@ TX11Backend::~TX11Backend() {
     native.Surface.reset();
     if (!native.Gone) XDestroyWindow(FDisplay->Handle(), native.Id);
   }
+  FTextInput.reset();
+  FPointer.reset();
   XSync(FDisplay->Handle(), False);
 }
+
+TSize TX11Backend::ScreenSize() const { return FDisplay->ScreenSize(); }
+
+void TX11Backend::Sync() { XSync(FDisplay->Handle(), False); }
 
 uint64_t TX11Backend::ClockMilliseconds() const {
   return static_cast<uint64_t>(
@@ -161,18 +172,18 @@ const TX11Backend::TNative* TX11Backend::Find(TWindowHandle window) const {
   return found == FWindows.end() ? nullptr : &found->second;
 }
 
-TWindowHandle TX11Backend::HandleOf(Window id) const {
+TWindowHandle TX11Backend::HandleOf(unsigned long id) const {
   for (const auto& [handle, native] : FWindows)
     if (native.Id == id) return handle;
   return 0;
 }
 
-Window TX11Backend::ParentIdOf(const TNativeWindowParams& params) const {
+unsigned long TX11Backend::ParentIdOf(const TNativeWindowParams& params) const {
   return params.Role == nrEmbedded ? static_cast<Window>(params.ForeignParent) : FDisplay->Root();
 }
 
-std::vector<Window> TX11Backend::NativeIds() const {
-  std::vector<Window> ids;
+std::vector<unsigned long> TX11Backend::NativeIds() const {
+  std::vector<unsigned long> ids;
   for (const auto& [handle, native] : FWindows)
     if (!native.Gone) ids.push_back(native.Id);
   return ids;
@@ -190,7 +201,7 @@ bool TX11Backend::CreateNativeWindow(TWindowHandle window, const TNativeWindowPa
     XSetWMNormalHints(FDisplay->Handle(), id, &hints);
   }
   SelectTouchEvents(*FDisplay, id);
-  FPointer.ApplyLook(id);
+  FPointer->ApplyLook(id);
   TNative native;
   native.Id = id;
   native.Role = params.Role;
@@ -205,8 +216,8 @@ bool TX11Backend::CreateNativeWindow(TWindowHandle window, const TNativeWindowPa
 void TX11Backend::DestroyNativeWindow(TWindowHandle window) {
   TNative* native = Find(window);
   if (!native) return;
-  if (FPointer.GrabWindow() == native->Id) FPointer.Ungrab();
-  FTextInput.ForgetWindow(native->Id);
+  if (FPointer->GrabWindow() == native->Id) FPointer->Ungrab();
+  FTextInput->ForgetWindow(native->Id);
   native->Surface.reset();
   if (!native->Gone) XDestroyWindow(FDisplay->Handle(), native->Id);
   XFlush(FDisplay->Handle());
@@ -278,10 +289,9 @@ intptr_t TX11Backend::NativeWindowId(TWindowHandle window) const {
   return native ? static_cast<intptr_t>(native->Id) : 0;
 }
 
-std::optional<TPresentPath> TX11Backend::PresentPathOf(TWindowHandle window) const {
+bool TX11Backend::PresentsFromSharedMemory(TWindowHandle window) const {
   const TNative* native = Find(window);
-  if (!native) return {};
-  return native->Surface->Path();
+  return native && native->Surface->Path() == ppSharedMemory;
 }
 
 TPixelView TX11Backend::NativeSurface(TWindowHandle window) {
@@ -297,8 +307,10 @@ void TX11Backend::Present(TWindowHandle window, const TRect& rect) {
 
 bool TX11Backend::GrabPointer(TWindowHandle window) {
   const TNative* native = Find(window);
-  return native && !native->Gone && FPointer.Grab(native->Id);
+  return native && !native->Gone && FPointer->Grab(native->Id);
 }
+
+void TX11Backend::UngrabPointer() { FPointer->Ungrab(); }
 
 void TX11Backend::SetInputFocus(TWindowHandle window) {
   const TNative* native = Find(window);
@@ -310,25 +322,31 @@ void TX11Backend::SetInputFocus(TWindowHandle window) {
   XFlush(FDisplay->Handle());
 }
 
-// The key event as the server sent it to us when it was a key of ours, else one made from the platform's
-// key and modifiers; sent with propagation, so it reaches the foreign window's ancestor that listens, as
-// a key typed there would.
+// The key as the server sent it to us, with its modifiers, when it came from the server, else one made
+// from the platform's key and modifiers (a key message of the program's own); sent with propagation, so it reaches the
+// foreign window's ancestor that listens, as a key typed there would.
 void TX11Backend::SendKeyToForeign(TWindowHandle foreign, const TForwardedKey& key) {
   if (!FForeign.count(foreign)) return;
   Display* display = FDisplay->Handle();
   const bool press = key.Message == msgKeyDown || key.Message == msgSystemKeyDown;
   XEvent event{};
   XKeyEvent& sent = event.xkey;
-  const auto last = FLastKeyEvents.find(key.Key);
-  if (last != FLastKeyEvents.end()) {
-    sent = last->second;
+  // The keys routed before this one were delivered already, and not handed on unless matched before.
+  std::optional<TKeySource> source;
+  while (!source && !FRoutedKeys.empty()) {
+    if (FRoutedKeys.front().Key == key.Key && FRoutedKeys.front().Down == press) source = FRoutedKeys.front();
+    FRoutedKeys.pop_front();
+  }
+  if (source) {
+    sent.keycode = source->Keycode;
+    sent.state = source->State;
   } else {
     const KeySym keysym = KeysymOfKeyCode(key.Key);
     sent.keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
     sent.state = ModifierStateOf(key.Modifiers);
-    sent.time = CurrentTime;
-    sent.same_screen = True;
   }
+  sent.time = CurrentTime;
+  sent.same_screen = True;
   if (sent.keycode == 0) return;
   sent.type = press ? KeyPress : KeyRelease;
   sent.display = display;
@@ -339,7 +357,9 @@ void TX11Backend::SendKeyToForeign(TWindowHandle foreign, const TForwardedKey& k
   XFlush(display);
 }
 
-void TX11Backend::ShowCursorLook(const TCursorLook& look) { FPointer.ShowLook(look, NativeIds()); }
+void TX11Backend::ShowCursorLook(const TCursorLook& look) { FPointer->ShowLook(look, NativeIds()); }
+
+void TX11Backend::WarpCursor(TPoint screenPoint) { FPointer->Warp(screenPoint); }
 
 TMessageBoxResult TX11Backend::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                                               TMessageBoxButtons buttons) {

@@ -1,8 +1,14 @@
+#include "platform/backends/x11/X11Backend.h"
+// Xlib's headers after the back end's, which reads the platform's before X.h's macros take their names.
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/backends/x11/X11Backend.h"
+#include "platform/backends/x11/X11Display.h"
+#include "platform/backends/x11/X11Keys.h"
+#include "platform/backends/x11/X11Pointer.h"
+#include "platform/backends/x11/X11Surface.h"
 #include "platform/backends/x11/X11Touch.h"
 #include "platform/backends/x11/X11Windows.h"
 #include "platform/core/Cursor.h"
@@ -54,29 +60,29 @@ void TX11Backend::Dispatch(XEvent& event) {
       break;
     }
     case ConfigureNotify:
-      OnConfigure(event.xconfigure);
+      OnConfigure(event);
       break;
     case DestroyNotify:
-      OnDestroy(event.xdestroywindow);
+      OnDestroy(event);
       break;
     case KeyPress:
     case KeyRelease:
-      OnKey(event.xkey);
+      OnKey(event);
       break;
     case ButtonPress:
     case ButtonRelease:
-      OnButton(event.xbutton);
+      OnButton(event);
       break;
     case MotionNotify:
-      OnMotion(event.xmotion);
+      OnMotion(event);
       break;
     case EnterNotify:
     case LeaveNotify:
-      OnCrossing(event.xcrossing);
+      OnCrossing(event);
       break;
     case FocusIn:
     case FocusOut:
-      OnFocus(event.xfocus);
+      OnFocus(event);
       break;
     case GenericEvent:
       OnGeneric(event);
@@ -93,7 +99,8 @@ void TX11Backend::Dispatch(XEvent& event) {
   }
 }
 
-void TX11Backend::OnConfigure(const XConfigureEvent& event) {
+void TX11Backend::OnConfigure(XEvent& configure) {
+  const XConfigureEvent& event = configure.xconfigure;
   if (event.event != event.window) return;
   if (const TWindowHandle window = HandleOf(event.window)) {
     TNative& native = *Find(window);
@@ -120,7 +127,8 @@ void TX11Backend::OnConfigure(const XConfigureEvent& event) {
 
 // Destroying a foreign window destroys ours inside it first (the server goes from the inside out); each
 // end is routed, and the core then only forgets the native window.
-void TX11Backend::OnDestroy(const XDestroyWindowEvent& event) {
+void TX11Backend::OnDestroy(XEvent& destroy) {
+  const XDestroyWindowEvent& event = destroy.xdestroywindow;
   if (event.event != event.window) return;
   if (const TWindowHandle window = HandleOf(event.window)) {
     Find(window)->Gone = true;
@@ -140,26 +148,33 @@ void TX11Backend::MatchModifiers(unsigned int state) {
   for (const TModifier& modifier : Modifiers) {
     const bool held = (state & modifier.Mask) != 0;
     if (held == IsKeyDown(modifier.Plain)) continue;
-    if (held) {
-      RouteKey(modifier.Left, true);
-      continue;
+    for (const uint32_t side : {modifier.Left, modifier.Right}) {
+      if (held ? side != modifier.Left : !IsKeyDown(side)) continue;
+      const unsigned int keycode = XKeysymToKeycode(FDisplay->Handle(), KeysymOfKeyCode(side));
+      RouteKeyFrom({side, held, keycode, held ? state & ~modifier.Mask : state}, 0);
     }
-    if (IsKeyDown(modifier.Left)) RouteKey(modifier.Left, false);
-    if (IsKeyDown(modifier.Right)) RouteKey(modifier.Right, false);
   }
 }
 
-void TX11Backend::OnKey(XKeyEvent& event) {
-  if (!HandleOf(event.window)) return;
-  MatchModifiers(event.state);
-  const TKeyStroke stroke = FTextInput.Translate(event);
-  if (stroke.Filtered || (stroke.Key == 0 && stroke.Character == 0)) return;
-  const bool down = event.type == KeyPress;
-  if (stroke.Key) FLastKeyEvents[stroke.Key] = event;
-  if (stroke.Key || down) RouteKey(stroke.Key, down, stroke.Character);
+void TX11Backend::RouteKeyFrom(const TKeySource& source, char16_t character) {
+  constexpr size_t KeptKeys = 256;
+  if (FRoutedKeys.size() == KeptKeys) FRoutedKeys.pop_front();
+  FRoutedKeys.push_back(source);
+  FRoutedKeys.back().Key = MessageKeyCode(source.Key);
+  RouteKey(source.Key, source.Down, character);
 }
 
-void TX11Backend::FollowForeignParent(Window window, TPoint windowPoint, TPoint screenPoint) {
+void TX11Backend::OnKey(XEvent& key) {
+  XKeyEvent& event = key.xkey;
+  if (!HandleOf(event.window)) return;
+  MatchModifiers(event.state);
+  const TKeyStroke stroke = FTextInput->Translate(event);
+  if (stroke.Filtered || (stroke.Key == 0 && stroke.Character == 0)) return;
+  const bool down = event.type == KeyPress;
+  if (stroke.Key || down) RouteKeyFrom({stroke.Key, down, event.keycode, event.state}, stroke.Character);
+}
+
+void TX11Backend::FollowForeignParent(unsigned long window, TPoint windowPoint, TPoint screenPoint) {
   const TNative* native = Find(HandleOf(window));
   if (!native || native->Role != nrEmbedded) return;
   const auto foreign = FForeign.find(native->ForeignParent);
@@ -171,7 +186,8 @@ void TX11Backend::FollowForeignParent(Window window, TPoint windowPoint, TPoint 
   RouteForeignMoved(foreign->first, foreign->second);
 }
 
-void TX11Backend::OnButton(const XButtonEvent& event) {
+void TX11Backend::OnButton(XEvent& button) {
+  const XButtonEvent& event = button.xbutton;
   if (!HandleOf(event.window)) return;
   MatchModifiers(event.state);
   const TPoint point{event.x_root, event.y_root};
@@ -186,16 +202,18 @@ void TX11Backend::OnButton(const XButtonEvent& event) {
   }
 }
 
-void TX11Backend::OnMotion(const XMotionEvent& event) {
-  if (FPointer.IsStale(event) || !HandleOf(event.window)) return;
+void TX11Backend::OnMotion(XEvent& motion) {
+  const XMotionEvent& event = motion.xmotion;
+  if (FPointer->IsStale(event) || !HandleOf(event.window)) return;
   MatchModifiers(event.state);
   const TPoint point{event.x_root, event.y_root};
   FollowForeignParent(event.window, {event.x, event.y}, point);
   RouteMouseMove(point);
 }
 
-void TX11Backend::OnCrossing(const XCrossingEvent& event) {
-  if (FPointer.TakeGrabEnd(event)) RouteCaptureLost();
+void TX11Backend::OnCrossing(XEvent& crossing) {
+  const XCrossingEvent& event = crossing.xcrossing;
+  if (FPointer->TakeGrabEnd(event)) RouteCaptureLost();
   if (!HandleOf(event.window) || event.mode != NotifyNormal) return;
   if (event.type == LeaveNotify) {
     // Leaving for a window inside is no leaving; for another window of ours, its enter follows.
@@ -207,7 +225,8 @@ void TX11Backend::OnCrossing(const XCrossingEvent& event) {
   RouteMouseMove(point);
 }
 
-void TX11Backend::OnFocus(const XFocusChangeEvent& event) {
+void TX11Backend::OnFocus(XEvent& focus) {
+  const XFocusChangeEvent& event = focus.xfocus;
   const TWindowHandle window = HandleOf(event.window);
   if (!window || !FocusOfTheWindow(event)) return;
   if (event.type == FocusIn) {

@@ -67,7 +67,8 @@ TX11Surface::TBuffer TX11Surface::Allocate(TSize size) {
 
 bool TX11Surface::AttachSharedMemory(TBuffer& buffer, TSize size) {
   Display* display = FDisplay.Handle();
-  XShmSegmentInfo& segment = buffer.Segment;
+  buffer.Segment = std::make_unique<XShmSegmentInfo>();
+  XShmSegmentInfo& segment = *buffer.Segment;
   buffer.Image = XShmCreateImage(display, FDisplay.Visual(), static_cast<unsigned>(FDisplay.Depth()), ZPixmap, nullptr,
                                  &segment, static_cast<unsigned>(size.Width), static_cast<unsigned>(size.Height));
   if (!buffer.Image) return false;
@@ -108,9 +109,9 @@ void TX11Surface::Release(TBuffer& buffer) {
   if (!buffer.Image) return;
   if (buffer.Path == ppSharedMemory) {
     // The server lets go of the segment before we do.
-    XShmDetach(FDisplay.Handle(), &buffer.Segment);
+    XShmDetach(FDisplay.Handle(), buffer.Segment.get());
     XSync(FDisplay.Handle(), False);
-    shmdt(buffer.Segment.shmaddr);
+    shmdt(buffer.Segment->shmaddr);
     FPendingSerial = 0;
   }
   buffer.Image->data = nullptr;

@@ -4,6 +4,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/backends/x11/X11Display.h"
@@ -53,7 +54,8 @@ class PLATFORM_API TX11Surface {
   struct TBuffer {
     TPresentPath Path = ppPutImage;
     XImage* Image = nullptr;
-    XShmSegmentInfo Segment{};
+    // Where the image's segment is described; the image points at it, so it must not move.
+    std::unique_ptr<XShmSegmentInfo> Segment;
     std::vector<uint32_t> Plain;
   };
 

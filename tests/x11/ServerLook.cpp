@@ -1,0 +1,72 @@
+#include "tests/x11/ServerLook.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x11test {
+namespace {
+
+// The questions name windows that may be gone: their errors are the answer, not the end of the program.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+TServerLook::TServerLook(const std::string& displayName) : FDisplay(XOpenDisplay(displayName.c_str())) {
+  XSetErrorHandler(&IgnoreError);
+}
+
+TServerLook::~TServerLook() {
+  if (FDisplay) XCloseDisplay(FDisplay);
+}
+
+uint64_t TServerLook::Root() const { return FDisplay ? DefaultRootWindow(FDisplay) : 0; }
+
+bool TServerLook::Viewable(uint64_t window) const {
+  XWindowAttributes attributes{};
+  return FDisplay && XGetWindowAttributes(FDisplay, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool TServerLook::OverrideRedirect(uint64_t window) const {
+  XWindowAttributes attributes{};
+  return FDisplay && XGetWindowAttributes(FDisplay, window, &attributes) && attributes.override_redirect;
+}
+
+uint64_t TServerLook::ParentOf(uint64_t window) const {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!FDisplay || !XQueryTree(FDisplay, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+Platform::TRect TServerLook::Geometry(uint64_t window) const {
+  XWindowAttributes attributes{};
+  if (!FDisplay || !XGetWindowAttributes(FDisplay, window, &attributes)) return {};
+  return Platform::TRect::FromSize({attributes.x, attributes.y}, {attributes.width, attributes.height});
+}
+
+std::vector<uint32_t> TServerLook::Pixels(uint64_t window, int32_t width, int32_t height) const {
+  std::vector<uint32_t> pixels;
+  XImage* image = FDisplay ? XGetImage(FDisplay, window, 0, 0, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height), AllPlanes, ZPixmap)
+                           : nullptr;
+  if (!image) return pixels;
+  pixels.reserve(size_t(width) * size_t(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
+bool TServerLook::CanGrabPointer() const {
+  if (!FDisplay) return false;
+  const int status = XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), False, ButtonPressMask, GrabModeAsync,
+                                  GrabModeAsync, None, None, CurrentTime);
+  XUngrabPointer(FDisplay, CurrentTime);
+  XSync(FDisplay, False);
+  return status == GrabSuccess;
+}
+
+}  // namespace x11test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+struct _XDisplay;
+
+namespace x11test {
+
+// What another client of the server sees of windows: the test's own connection, for tests that cannot
+// read Xlib's headers beside the class library's. Windows are X ids; questions about a window that is
+// gone answer as for no window: the look sets the test program's error handler to pass over errors,
+// before the back end's connection is opened, whose handler then hands this one's errors on to it.
+class TServerLook {
+ public:
+  explicit TServerLook(const std::string& displayName);
+  ~TServerLook();
+  TServerLook(const TServerLook&) = delete;
+  TServerLook& operator=(const TServerLook&) = delete;
+
+  uint64_t Root() const;
+  bool Viewable(uint64_t window) const;
+  bool OverrideRedirect(uint64_t window) const;
+  // The parent, 0 for no window.
+  uint64_t ParentOf(uint64_t window) const;
+  // In the parent's coordinates; empty for no window.
+  Platform::TRect Geometry(uint64_t window) const;
+  // The window's pixels as 0x00RRGGBB, rows top-down; empty for no window.
+  std::vector<uint32_t> Pixels(uint64_t window, int32_t width, int32_t height) const;
+  // Whether this client could grab the pointer now (nobody else holds a grab).
+  bool CanGrabPointer() const;
+
+ private:
+  _XDisplay* FDisplay;
+};
+
+}  // namespace x11test
