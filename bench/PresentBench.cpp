@@ -90,8 +90,9 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Args({335, 55})->Args({1920, 1080})->ArgNames({"width", "height"})->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(PresentSharedMemory)->Apply(Sizes);
-BENCHMARK(PresentPutImage)->Apply(Sizes);
+// The server does its part in its own process: wall time is what a present costs.
+BENCHMARK(PresentSharedMemory)->Apply(Sizes)->UseRealTime();
+BENCHMARK(PresentPutImage)->Apply(Sizes)->UseRealTime();
 BENCHMARK(CopyBytes)->Apply(Sizes);
 
 }  // namespace

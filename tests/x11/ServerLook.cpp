@@ -69,4 +69,31 @@ bool TServerLook::CanGrabPointer() const {
   return status == GrabSuccess;
 }
 
+void TServerLook::MoveResize(uint64_t window, const Platform::TRect& bounds) {
+  if (!FDisplay) return;
+  XMoveResizeWindow(FDisplay, window, bounds.Left, bounds.Top, static_cast<unsigned>(bounds.Width()),
+                    static_cast<unsigned>(bounds.Height()));
+  XSync(FDisplay, False);
+}
+
+uint64_t TServerLook::Cover(const Platform::TRect& screenRect, uint32_t colour) {
+  if (!FDisplay) return 0;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = colour;
+  const Window cover =
+      XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), screenRect.Left, screenRect.Top,
+                    static_cast<unsigned>(screenRect.Width()), static_cast<unsigned>(screenRect.Height()), 0,
+                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(FDisplay, cover);
+  XSync(FDisplay, False);
+  return cover;
+}
+
+void TServerLook::Destroy(uint64_t window) {
+  if (!FDisplay) return;
+  XDestroyWindow(FDisplay, window);
+  XSync(FDisplay, False);
+}
+
 }  // namespace x11test

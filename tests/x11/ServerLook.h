@@ -33,6 +33,13 @@ class TServerLook {
   // Whether this client could grab the pointer now (nobody else holds a grab).
   bool CanGrabPointer() const;
 
+  // What another client does to windows: moves and sizes one (the rectangle in its parent's
+  // coordinates), covers a part of the screen with a window of a plain colour (0x00RRGGBB) above all
+  // others, destroys a window. Each waits until the server has done it.
+  void MoveResize(uint64_t window, const Platform::TRect& bounds);
+  uint64_t Cover(const Platform::TRect& screenRect, uint32_t colour);
+  void Destroy(uint64_t window);
+
  private:
   _XDisplay* FDisplay;
 };

@@ -112,6 +112,43 @@ TEST_F(X11Embedding, ThePictureIsTheSameWithoutSharedMemory) {
   EXPECT_EQ(Look->Pixels(PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected);
 }
 
+// Another window over the panel takes its pixels on the server (there is no backing store); once it
+// goes, the expose has the panel painted again.
+TEST_F(X11Embedding, AnUncoveredPanelIsPaintedAgain) {
+  const std::vector<uint32_t> expected = HeadlessPicture();
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  const uint64_t cover = Look->Cover({0, 0, 400, 100}, 0x00FF00FF);
+  ASSERT_NE(Look->Pixels(PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight), expected) << "covered";
+  Look->Destroy(cover);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return Look->Pixels(PanelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight) == expected; }));
+}
+
+// The host moves and sizes the panel's window itself; the core takes the new bounds.
+TEST_F(X11Embedding, AHostPlacingThePanelTellsTheCore) {
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  const TRect bounds{40, 50, 440, 130};
+  Look->MoveResize(PanelWindow, bounds);
+  EXPECT_TRUE(PumpUntil([&] { return Platform::WindowBoundsInParent(Panel->Handle()) == bounds; }));
+  EXPECT_EQ(Look->Geometry(PanelWindow), bounds) << "not moved back";
+}
+
+// The host's window moves on the screen (a user drags it): the panel goes with it, and the pointer's
+// points are read where the panel is now.
+TEST_F(X11Embedding, AMovedHostTakesThePanelAlong) {
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  Look->MoveResize(HostWindow, {300, 200, 1100, 800});
+  const TRect panelOnScreen = TRect::FromSize({300 + PanelOnScreen.X, 200 + PanelOnScreen.Y},
+                                              {TProbePanel::PanelWidth, TProbePanel::PanelHeight});
+  EXPECT_TRUE(PumpUntil([&] { return Platform::WindowScreenRect(Panel->Handle()) == panelOnScreen; }));
+  ASSERT_TRUE(Xdotool({"mousemove", Number(300 + KnobCentre.X), Number(200 + KnobCentre.Y), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Panel->Knob->Events.size() >= 2; }));
+  EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{KnobCentre.X - KnobOnScreen.X, KnobCentre.Y - KnobOnScreen.Y}));
+}
+
 TEST_F(X11Embedding, ClicksWheelsAndDragsReachTheKnobWithTheShiftState) {
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
   ASSERT_NO_FATAL_FAILURE(Embed());
