@@ -1,6 +1,7 @@
 #include "platform/core/DeviceContexts.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -38,6 +39,20 @@ uint32_t Over(uint32_t source, uint32_t destination, uint32_t coverage) {
     result |= std::min(channel, 255u) << shift;
   }
   return result;
+}
+
+// Where the view's rows lie in memory, as addresses: [first, last).
+std::pair<uintptr_t, uintptr_t> AddressRange(const TPixelView& view) {
+  if (!view.Bits || view.Width <= 0 || view.Height <= 0) return {0, 0};
+  const auto top = reinterpret_cast<uintptr_t>(view.Row(0));
+  const auto bottom = reinterpret_cast<uintptr_t>(view.Row(view.Height - 1));
+  return {std::min(top, bottom), std::max(top, bottom) + size_t(view.Width) * 4};
+}
+
+bool MayShareMemory(const TPixelView& a, const TPixelView& b) {
+  const auto [aFirst, aLast] = AddressRange(a);
+  const auto [bFirst, bLast] = AddressRange(b);
+  return aFirst < aLast && bFirst < bLast && aFirst < bLast && bFirst < aLast;
 }
 
 // The source pixel under the centre of destination pixel `index` when `sourceLength` pixels are spread
@@ -176,9 +191,10 @@ void TDeviceContext::FrameSolidRect(const TRect& rect, int32_t color) {
   FillSolidRect({rect.Right - 1, inner, rect.Right, rect.Bottom - 1}, color);
 }
 
-// Every transfer comes here: each destination pixel inside the drawable region, whose source pixel (by
-// centre sampling) lies in the source surface, becomes rule(source pixel, destination pixel). Sources are
-// read into a buffer first, so a context may transfer onto itself.
+// Stretching and blending come here: each destination pixel inside the drawable region, whose source
+// pixel (by centre sampling) lies in the source surface, becomes rule(source pixel, destination pixel).
+// When the two surfaces share memory the results are gathered first and written after, so a context
+// may transfer onto itself.
 template <typename TPixelRule>
 void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect,
                                     TPixelRule rule) {
@@ -194,6 +210,7 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
     uint32_t* Pixel;
     uint32_t Value;
   };
+  const bool gather = MayShareMemory(target.Pixels, from.Pixels);
   std::vector<TWrite> writes;
   for (const TRect& piece : area.Rects()) {
     for (int32_t y = piece.Top; y < piece.Bottom; ++y) {
@@ -205,7 +222,12 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
             surfaceSource.Left + SourceIndex(x - surfaceDestination.Left, destination.Width(), sourceRect.Width());
         if (sx < fromBounds.Left || sx >= fromBounds.Right) continue;
         uint32_t* pixel = target.At(x, y);
-        writes.push_back({pixel, rule(*from.At(sx, sy), *pixel)});
+        const uint32_t value = rule(*from.At(sx, sy), *pixel);
+        if (gather) {
+          writes.push_back({pixel, value});
+        } else {
+          *pixel = value;
+        }
       }
     }
   }
@@ -213,13 +235,51 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
   Present(area.BoundingBox());
 }
 
+// When the two may share memory every source row is read into a buffer before the first write.
+void TDeviceContext::CopyRows(const TSurface& target, const TSurface& from, const std::vector<TRect>& rects,
+                              TPoint shift) {
+  auto sourceRow = [&](const TRect& rect, int32_t y) { return from.At(rect.Left + shift.X, y + shift.Y); };
+  if (!MayShareMemory(target.Pixels, from.Pixels)) {
+    for (const TRect& rect : rects)
+      for (int32_t y = rect.Top; y < rect.Bottom; ++y)
+        std::memcpy(target.At(rect.Left, y), sourceRow(rect, y), size_t(rect.Width()) * 4);
+    return;
+  }
+  std::vector<uint32_t> buffer;
+  for (const TRect& rect : rects)
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y)
+      buffer.insert(buffer.end(), sourceRow(rect, y), sourceRow(rect, y) + rect.Width());
+  const uint32_t* next = buffer.data();
+  for (const TRect& rect : rects) {
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y) {
+      std::memcpy(target.At(rect.Left, y), next, size_t(rect.Width()) * 4);
+      next += rect.Width();
+    }
+  }
+}
+
+// Row copies: the destination pixels that drawing reaches and whose source pixels exist, piece by piece of
+// the region, one copy per row.
 void TDeviceContext::TransferBlock(TPoint destination, TSize size, const TDeviceContext& source, TPoint sourcePoint) {
-  TransferPixels(TRect::FromSize(destination, size), source, TRect::FromSize(sourcePoint, size),
-                 [](uint32_t from, uint32_t) { return from; });
+  if (size.Width <= 0 || size.Height <= 0) return;
+  const TSurface target = Surface();
+  const TSurface from = source.Surface();
+  const TRect to = LogicalToSurface(TRect::FromSize(destination, size));
+  const TPoint corner = source.LogicalToSurface(sourcePoint);
+  const TPoint shift{SaturateToInt32(int64_t{corner.X} - to.Left), SaturateToInt32(int64_t{corner.Y} - to.Top)};
+  TRegion area(to);
+  area.Combine(area, DrawableRegion(), cmAnd);
+  area.Combine(area, TRegion(OffsetRect(from.Bounds(), -shift.X, -shift.Y)), cmAnd);
+  CopyRows(target, from, area.Rects(), shift);
+  Present(area.BoundingBox());
 }
 
 void TDeviceContext::TransferStretched(const TRect& destination, const TDeviceContext& source,
                                        const TRect& sourceRect) {
+  if (destination.Width() == sourceRect.Width() && destination.Height() == sourceRect.Height()) {
+    TransferBlock(destination.TopLeft(), {destination.Width(), destination.Height()}, source, sourceRect.TopLeft());
+    return;
+  }
   TransferPixels(destination, source, sourceRect, [](uint32_t from, uint32_t) { return from; });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Backend.h"
 #include "platform/core/Geometry.h"
@@ -99,6 +100,8 @@ class PLATFORM_API TDeviceContext {
   TRegion ClipBase() const;  // the clip region, or the system region in device coordinates
   void Present(const TRect& surfaceRect) const;
 
+  // Each rectangle (surface coordinates of `target`) takes the pixels `shift` away from it in `from`.
+  static void CopyRows(const TSurface& target, const TSurface& from, const std::vector<TRect>& rects, TPoint shift);
   template <typename TPixelRule>
   void TransferPixels(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect, TPixelRule rule);
 

@@ -153,6 +153,10 @@ void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
   std::vector<std::vector<TRect>> pieces;
   std::vector<uint32_t> buffer;
   for (const TPixelMove& move : moves) {
+    if (move.Delta == TPoint{}) {
+      pieces.emplace_back();
+      continue;
+    }
     const TPixelView surface = state.Backend->NativeSurface(move.Native);
     const TRegion inSurface(surface.Bounds());
     TRegion destination = move.Destination;

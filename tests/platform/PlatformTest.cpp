@@ -17,14 +17,21 @@ namespace {
 
 using namespace Platform;
 
+// Tests start the headless back end themselves, whatever display the environment names.
+Headless::THeadlessBackend& StartHeadless() {
+  auto owned = std::make_unique<Headless::THeadlessBackend>();
+  Headless::THeadlessBackend& backend = *owned;
+  StartPlatform(std::move(owned));
+  return backend;
+}
+
 int Ticks = 0;
 void CountTick(void*, TMessage& message) { Ticks += message.Id == msgTimer; }
 
 // One session's worth of state: a window, a timer on it, a queued message. What the next session sees
 // of it tells whether anything survived the stop.
 TWindowHandle RunSession() {
-  StartPlatform();
-  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  Headless::THeadlessBackend& backend = StartHeadless();
   const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, &CountTick, nullptr});
   SetWindowTimer(window, 1, 5);
   backend.AdvanceClock(5);
@@ -46,8 +53,7 @@ TEST(PlatformLifetime, NothingOfOneSessionSurvivesIntoTheNext) {
 
 // Input state of one session: capture, focus, a hidden and clipped pointer, a held key, a touch window.
 void LeaveInputStateBehind() {
-  StartPlatform();
-  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  Headless::THeadlessBackend& backend = StartHeadless();
   const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
   SetMouseCapture(window);
   SetFocusWindow(window);
@@ -63,7 +69,7 @@ TEST(PlatformLifetime, NoInputStateSurvivesIntoTheNextSession) {
   LeaveInputStateBehind();
   LeaveInputStateBehind();
   EXPECT_FALSE(IsCursorShown()) << "without a platform there is no pointer";
-  StartPlatform();
+  StartHeadless();
   const TWindowHandle window = CreateWindowHandle({0, {0, 0, 10, 10}, wsVisible, nullptr, nullptr});
   EXPECT_EQ(MouseCaptureWindow(), 0);
   EXPECT_EQ(FocusWindow(), 0);
@@ -94,8 +100,7 @@ void RecordInput(void*, TMessage& message) {
 // One session fed a fixed script of input and clock steps; what its windows heard.
 std::vector<TRecordedInput> RunInputScript() {
   Recorded.clear();
-  StartPlatform();
-  auto& backend = dynamic_cast<Headless::THeadlessBackend&>(CurrentBackend());
+  Headless::THeadlessBackend& backend = StartHeadless();
   const TWindowHandle top = CreateWindowHandle({0, {10, 10, 300, 200}, wsVisible, &RecordInput, nullptr});
   const TWindowHandle child =
       CreateWindowHandle({top, {20, 20, 120, 80}, wsVisible | wsDoubleClicks, &RecordInput, nullptr});
@@ -126,7 +131,7 @@ TEST(PlatformLifetime, TheSameInputAndClockStepsGiveTheSameMessages) {
 }
 
 TEST(PlatformLifetime, StartsAndStopsAreCounted) {
-  StartPlatform();
+  StartHeadless();
   StartPlatform();
   const TWindowHandle window = CreateWindowHandle({0, {0, 0, 1, 1}, 0, nullptr, nullptr});
   StopPlatform();

@@ -51,10 +51,13 @@ enum TNativeCallKind : uint32_t {
 };
 
 struct TNativeCall {
-  TNativeCallKind Kind = ncCreate;
-  TWindowHandle Window = 0;
+  TNativeCall(TNativeCallKind kind, TWindowHandle window, const TRect& rect = {}, TWindowHandle other = 0)
+      : Kind(kind), Window(window), Rect(rect), Other(other) {}
+
+  TNativeCallKind Kind;
+  TWindowHandle Window;
   TRect Rect;
-  TWindowHandle Other = 0;
+  TWindowHandle Other;
 
   friend bool operator==(const TNativeCall&, const TNativeCall&) = default;
 };
