@@ -90,6 +90,16 @@ uint64_t TServerLook::Cover(const Platform::TRect& screenRect, uint32_t colour) 
   return cover;
 }
 
+uint64_t TServerLook::CreateChild(uint64_t parent, const Platform::TRect& bounds) {
+  if (!FDisplay) return 0;
+  const Window child =
+      XCreateSimpleWindow(FDisplay, parent, bounds.Left, bounds.Top, static_cast<unsigned>(bounds.Width()),
+                          static_cast<unsigned>(bounds.Height()), 0, 0, WhitePixel(FDisplay, DefaultScreen(FDisplay)));
+  XMapWindow(FDisplay, child);
+  XSync(FDisplay, False);
+  return child;
+}
+
 void TServerLook::Destroy(uint64_t window) {
   if (!FDisplay) return;
   XDestroyWindow(FDisplay, window);

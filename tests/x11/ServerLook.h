@@ -35,9 +35,11 @@ class TServerLook {
 
   // What another client does to windows: moves and sizes one (the rectangle in its parent's
   // coordinates), covers a part of the screen with a window of a plain colour (0x00RRGGBB) above all
-  // others, destroys a window. Each waits until the server has done it.
+  // others, makes a child window, destroys a window. Each waits until the server has done it.
   void MoveResize(uint64_t window, const Platform::TRect& bounds);
   uint64_t Cover(const Platform::TRect& screenRect, uint32_t colour);
+  // A mapped child window of the parent (bounds in the parent's coordinates).
+  uint64_t CreateChild(uint64_t parent, const Platform::TRect& bounds);
   void Destroy(uint64_t window);
 
  private:

@@ -34,10 +34,10 @@ std::string Number(int32_t value) { return std::to_string(value); }
 
 class X11Embedding : public TX11PlatformFixture {
  protected:
-  // The panel in the host's window, shown and painted on the server.
-  void Embed() {
+  // The panel in the host's window (or in another foreign window), shown and painted on the server.
+  void Embed(uint64_t parent = 0) {
     Panel = std::make_unique<TProbePanel>(nullptr);
-    Panel->SetParentWindow(static_cast<Platform::TWindowHandle>(HostWindow));
+    Panel->SetParentWindow(static_cast<Platform::TWindowHandle>(parent ? parent : HostWindow));
     Panel->HandleNeeded();
     ASSERT_TRUE(Panel->HandleAllocated());
     PanelWindow = static_cast<uint64_t>(Platform::NativeWindowId(Panel->Handle()));
@@ -50,13 +50,20 @@ class X11Embedding : public TX11PlatformFixture {
     TX11PlatformFixture::TearDown();
   }
 
-  // Runs xdotool, then the message loop until the knob has heard `count` events in all.
-  void Act(const std::vector<std::string>& arguments, size_t count) {
-    ASSERT_TRUE(Xdotool(arguments));
-    EXPECT_TRUE(PumpUntil([&] { return Panel->Knob->Events.size() >= count; }))
-        << "the knob heard " << Panel->Knob->Events.size() << " events, not " << count;
+  size_t CountOf(const std::string& kind) const {
+    const auto& events = Panel->Knob->Events;
+    return size_t(std::count_if(events.begin(), events.end(), [&](const TProbeEvent& e) { return e.Kind == kind; }));
   }
-  const TProbeEvent& Event(size_t index) { return Panel->Knob->Events.at(index); }
+  // Runs xdotool, then the message loop until the knob has heard one more event of the kind.
+  void Until(const std::vector<std::string>& arguments, const std::string& kind) {
+    const size_t before = CountOf(kind);
+    ASSERT_TRUE(Xdotool(arguments));
+    ASSERT_TRUE(PumpUntil([&] { return CountOf(kind) > before; })) << "no " << kind << " came";
+  }
+  const TProbeEvent& Last(const std::string& kind) const {
+    const auto& events = Panel->Knob->Events;
+    return *std::find_if(events.rbegin(), events.rend(), [&](const TProbeEvent& e) { return e.Kind == kind; });
+  }
 
   std::unique_ptr<TProbePanel> Panel;
   uint64_t PanelWindow = 0;
@@ -149,43 +156,55 @@ TEST_F(X11Embedding, AMovedHostTakesThePanelAlong) {
   EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{KnobCentre.X - KnobOnScreen.X, KnobCentre.Y - KnobOnScreen.Y}));
 }
 
+// The panel in a window inside the host's: when the host's top-level window moves, nothing tells the
+// panel's parent, but the next pointer event shows where the panel is, before it is routed.
+TEST_F(X11Embedding, APanelDeeperInAMovedHostGetsTheClickWhereItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  const uint64_t inner = Look->CreateChild(HostWindow, {0, 0, 600, 400});
+  ASSERT_NO_FATAL_FAILURE(Embed(inner));
+  Look->MoveResize(HostWindow, {300, 200, 1100, 800});
+  Pump(100ms);
+  ASSERT_TRUE(Xdotool({"mousemove", Number(300 + KnobCentre.X), Number(200 + KnobCentre.Y), "click", "1"}));
+  ASSERT_TRUE(PumpUntil([&] { return Panel->Knob->Events.size() >= 2; }));
+  EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{KnobCentre.X - KnobOnScreen.X, KnobCentre.Y - KnobOnScreen.Y}));
+  EXPECT_EQ(Platform::WindowScreenRect(Panel->Handle()).TopLeft(),
+            (TPoint{300 + PanelOnScreen.X, 200 + PanelOnScreen.Y}));
+}
+
 TEST_F(X11Embedding, ClicksWheelsAndDragsReachTheKnobWithTheShiftState) {
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
   ASSERT_NO_FATAL_FAILURE(Embed());
-  ASSERT_NO_FATAL_FAILURE(Act({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "click", "1"}, 3));
   const TPoint local{KnobCentre.X - KnobOnScreen.X, KnobCentre.Y - KnobOnScreen.Y};
-  size_t at = Panel->Knob->Events.size() - 2;
-  EXPECT_EQ(Event(at).Kind, "down");
-  EXPECT_EQ(Event(at).Button, mbLeft);
-  EXPECT_EQ(Event(at).Point, local);
-  EXPECT_EQ(Event(at).Shift & ssShift, 0u);
-  EXPECT_EQ(Event(at + 1).Kind, "up");
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "click", "1"}, "up"));
+  EXPECT_EQ(Last("down").Button, mbLeft);
+  EXPECT_EQ(Last("down").Point, local);
+  EXPECT_EQ(Last("down").Shift & ssShift, 0u);
 
-  ASSERT_NO_FATAL_FAILURE(Act({"keydown", "shift", "click", "3", "keyup", "shift"}, at + 4));
-  at += 2;
-  EXPECT_EQ(Event(at).Kind, "down");
-  EXPECT_EQ(Event(at).Button, mbRight);
-  EXPECT_EQ(Event(at).Shift & (ssShift | ssRight), ssShift | ssRight);
+  ASSERT_NO_FATAL_FAILURE(Until({"keydown", "shift", "click", "3", "keyup", "shift"}, "up"));
+  EXPECT_EQ(Last("down").Button, mbRight);
+  EXPECT_EQ(Last("down").Shift & (ssShift | ssRight), ssShift | ssRight);
 
-  ASSERT_NO_FATAL_FAILURE(Act({"click", "4", "click", "5"}, at + 4));
-  at += 2;
-  EXPECT_EQ(Event(at).Kind, "wheel");
-  EXPECT_EQ(Event(at).WheelDelta, Platform::WheelNotch);
-  EXPECT_EQ(Event(at + 1).WheelDelta, -Platform::WheelNotch);
+  // Shift pressed while the pointer was over the host, where the panel heard nothing of it.
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", "600", "400", "keydown", "shift", "mousemove", Number(KnobCentre.X),
+                                 Number(KnobCentre.Y), "click", "1", "keyup", "shift"},
+                                "up"));
+  EXPECT_EQ(Last("down").Button, mbLeft);
+  EXPECT_EQ(Last("down").Shift & ssShift, ssShift);
 
-  ASSERT_NO_FATAL_FAILURE(Act({"keydown", "ctrl", "click", "4", "keyup", "ctrl"}, at + 3));
-  at += 2;
-  EXPECT_EQ(Event(at).Kind, "wheel");
-  EXPECT_EQ(Event(at).Shift & ssCtrl, ssCtrl);
+  ASSERT_NO_FATAL_FAILURE(Until({"click", "4"}, "wheel"));
+  EXPECT_EQ(Last("wheel").WheelDelta, Platform::WheelNotch);
+  ASSERT_NO_FATAL_FAILURE(Until({"click", "5"}, "wheel"));
+  EXPECT_EQ(Last("wheel").WheelDelta, -Platform::WheelNotch);
+  ASSERT_NO_FATAL_FAILURE(Until({"keydown", "ctrl", "click", "4", "keyup", "ctrl"}, "wheel"));
+  EXPECT_EQ(Last("wheel").Shift & ssCtrl, ssCtrl);
 
-  const size_t before = Panel->Knob->Events.size();
-  ASSERT_NO_FATAL_FAILURE(Act({"mousedown", "1", "mousemove_relative", "--", "7", "-5", "mouseup", "1"}, before + 3));
+  ASSERT_NO_FATAL_FAILURE(Until({"mousedown", "1", "mousemove_relative", "--", "7", "-5", "mouseup", "1"}, "up"));
   const auto& events = Panel->Knob->Events;
-  const auto drag = std::find_if(events.begin() + long(before), events.end(),
+  const auto drag = std::find_if(events.rbegin(), events.rend(),
                                  [](const TProbeEvent& e) { return e.Kind == "move" && (e.Shift & ssLeft); });
-  ASSERT_NE(drag, events.end()) << "a move with the left button held";
+  ASSERT_NE(drag, events.rend()) << "a move with the left button held";
   EXPECT_EQ(drag->Point, (TPoint{local.X + 7, local.Y - 5}));
-  EXPECT_EQ(events.back().Kind, "up");
+  EXPECT_EQ(Last("up").Point, (TPoint{local.X + 7, local.Y - 5}));
 }
 
 TEST_F(X11Embedding, KeysReachTheFocusedPanelAndUnusedOnesTheHost) {
@@ -210,43 +229,62 @@ TEST_F(X11Embedding, KeysReachTheFocusedPanelAndUnusedOnesTheHost) {
 TEST_F(X11Embedding, TheCaptureHoldsThePointerOutsideThePanel) {
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
   ASSERT_NO_FATAL_FAILURE(Embed());
-  ASSERT_NO_FATAL_FAILURE(Act({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "mousedown", "1"}, 1));
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "mousedown", "1"}, "down"));
   ASSERT_TRUE(PumpUntil([&] { return Platform::MouseCaptureWindow() != 0; }));
   EXPECT_FALSE(Look->CanGrabPointer()) << "the capture is a pointer grab";
-  const size_t before = Panel->Knob->Events.size();
-  ASSERT_NO_FATAL_FAILURE(Act({"mousemove", "1500", "900"}, before + 1));
-  EXPECT_EQ(Panel->Knob->Events.back().Kind, "move");
-  EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{1500 - KnobOnScreen.X, 900 - KnobOnScreen.Y}));
-  ASSERT_NO_FATAL_FAILURE(Act({"mouseup", "1"}, Panel->Knob->Events.size() + 1));
-  EXPECT_EQ(Panel->Knob->Events.back().Kind, "up");
-  EXPECT_EQ(Panel->Knob->Events.back().Point, (TPoint{1500 - KnobOnScreen.X, 900 - KnobOnScreen.Y}));
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", "1500", "900"}, "move"));
+  EXPECT_EQ(Last("move").Point, (TPoint{1500 - KnobOnScreen.X, 900 - KnobOnScreen.Y}));
+  ASSERT_NO_FATAL_FAILURE(Until({"mouseup", "1"}, "up"));
+  EXPECT_EQ(Last("up").Point, (TPoint{1500 - KnobOnScreen.X, 900 - KnobOnScreen.Y}));
   EXPECT_TRUE(PumpUntil([&] { return Look->CanGrabPointer(); })) << "the release ends the grab";
 }
 
-// The drag goes up by 25 pixels a step, far past the top of the screen; the pointer wraps inside the
-// band each time it reaches it, and every step reads as the 25 pixels it moved.
+// The drag goes up by two steps of 12 pixels at a time (less than the 32-pixel band, so no burst reaches
+// the screen's edge), far past the top of the screen; the pointer wraps inside the band each time it
+// reaches it. A step that the server made before it handled the warp is dropped (it would read as a jump
+// back); every other reads as the pixels it moved, one step or both when they came together.
 TEST_F(X11Embedding, AHiddenWrappingPointerKeepsGivingDeltasWithoutJumps) {
   ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
   ASSERT_NO_FATAL_FAILURE(Embed());
   Panel->Knob->Relocate = true;
-  ASSERT_NO_FATAL_FAILURE(Act({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "mousedown", "1"}, 1));
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y), "mousedown", "1"}, "down"));
   EXPECT_FALSE(Platform::IsCursorShown());
-  constexpr int Steps = 60;
-  for (int step = 0; step < Steps; ++step) {
+  constexpr int Bursts = 60;
+  for (int burst = 0; burst < Bursts; ++burst) {
     const size_t moves = Panel->Knob->Deltas.size();
-    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "0", "-25"}));
+    ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "0", "-12", "mousemove_relative", "--", "0", "-12"}));
     ASSERT_TRUE(PumpUntil([&] {
       const auto& deltas = Panel->Knob->Deltas;
       return std::count_if(deltas.begin() + long(moves), deltas.end(), [](TPoint d) { return d != TPoint{}; }) > 0;
-    })) << "step "
-        << step;
+    })) << "burst "
+        << burst;
+    Pump(20ms);
   }
-  std::vector<TPoint> steps;
-  for (const TPoint delta : Panel->Knob->Deltas)
-    if (delta != TPoint{}) steps.push_back(delta);
-  EXPECT_EQ(steps, std::vector<TPoint>(Steps, TPoint{0, 25}));
-  ASSERT_NO_FATAL_FAILURE(Act({"mouseup", "1"}, Panel->Knob->Events.size() + 1));
+  int32_t travel = 0;
+  for (const TPoint delta : Panel->Knob->Deltas) {
+    EXPECT_TRUE(delta == TPoint{} || delta == (TPoint{0, 12}) || delta == (TPoint{0, 24}))
+        << "a jump of " << delta.X << ", " << delta.Y;
+    travel += delta.Y;
+  }
+  EXPECT_GE(travel, Bursts * 12) << "at least one step of each burst";
+  EXPECT_GT(travel, KnobCentre.Y) << "farther than the screen's edge";
+  ASSERT_NO_FATAL_FAILURE(Until({"mouseup", "1"}, "up"));
   EXPECT_TRUE(Platform::IsCursorShown());
+}
+
+// Motion the server reported before a warp of the program's, not yet routed when the warp is made, would
+// undo the warp: it is dropped.
+TEST_F(X11Embedding, MotionFromBeforeAWarpIsDropped) {
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  ASSERT_NO_FATAL_FAILURE(Until({"mousemove", Number(KnobCentre.X), Number(KnobCentre.Y)}, "move"));
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "5", "0", "mousemove_relative", "--", "5", "0"}));
+  const TPoint warped{PanelOnScreen.X + 200, PanelOnScreen.Y + 20};
+  Platform::SetCursorPosition(warped);
+  Pump(200ms);
+  EXPECT_EQ(Platform::CursorPosition(), warped);
+  for (const TProbeEvent& event : Panel->Knob->Events)
+    EXPECT_LT(event.Point.X, KnobCentre.X - KnobOnScreen.X + 5) << "a move from before the warp came through";
 }
 
 // A window of the wsPopup style over the host: override-redirect on the root, and, holding the

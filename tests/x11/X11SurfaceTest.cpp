@@ -101,16 +101,25 @@ TEST_P(X11Surface, CutsTheRectangleToTheSurface) {
   EXPECT_EQ(Shown(), Expected());
 }
 
-// Drawing right after a present must not change what that present showed.
-TEST_P(X11Surface, DrawingAfterAPresentKeepsWhatItShowed) {
-  FillWithNoise(17);
-  Surface->Present(Target, {0, 0, Width, Height});
-  const std::vector<uint32_t> presented = Expected();
-  FillWithNoise(19);
-  EXPECT_EQ(Shown(), presented);
+// Drawing right after a present must not change what that present showed: over a full-HD surface the
+// server takes long enough to read it that drawing at once, without waiting, would reach the memory
+// before the server does.
+TEST_P(X11Surface, DrawingRightAfterALargePresentKeepsWhatItShowed) {
+  const Window large = Platform::X11::CreateNativeWindow(*Display, Display->Root(), {0, 0, 1920, 1080}, true);
+  XMapWindow(Display->Handle(), large);
+  TX11Surface surface(*Display, GetParam() == ppSharedMemory);
+  surface.Resize({1920, 1080});
+  Platform::TPixelView pixels = surface.Pixels();
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 1920; ++x) pixels.Row(y)[x] = 0x00123456;
+  surface.Present(large, {0, 0, 1920, 1080});
+  pixels = surface.Pixels();
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 1920; ++x) pixels.Row(y)[x] = 0x00ABCDEF;
+  surface.Finish();
+  EXPECT_EQ(WindowPixels(Connection, large, 1920, 8), std::vector<uint32_t>(1920 * 8, 0x123456));
 }
 
-// A new size keeps what the old and the new size share; the new part is 0.
 TEST_P(X11Surface, ResizingKeepsTheSharedPartAndThePath) {
   FillWithNoise(23);
   const Platform::TPixelView before = Surface->Pixels();
