@@ -1,6 +1,8 @@
 // Block transfers of the windowing platform beside memcpy of the same bytes: a full-HD bitmap copied into
-// a window of the headless screen and into another bitmap, and the window's contents scrolled by a row.
-// The transfers should run near the copy's bytes per second.
+// another bitmap and into a window of the headless screen, and the window's contents scrolled by a row.
+// Drawing into a window outside a pass of the message loop is presented at once, so the window's figures
+// include the headless back end's present: a second copy, onto its desktop. The transfers should run
+// near the copy's bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -56,7 +58,7 @@ void MemcpyOfTheBlock(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * Bytes(state));
 }
 
-void BitmapToWindow(benchmark::State& state) {
+void BitmapToWindowAndPresent(benchmark::State& state) {
   const TSize size = SizeOf(state);
   TScreenWindow screen(size);
   TPixels bitmap(size);
@@ -82,7 +84,7 @@ void BitmapToBitmap(benchmark::State& state) {
 }
 
 // The window's pixels moved down by one row: a transfer onto itself.
-void ScrollWindowByARow(benchmark::State& state) {
+void ScrollWindowByARowAndPresent(benchmark::State& state) {
   const TSize size = SizeOf(state);
   TScreenWindow screen(size);
   for (auto _ : state) {
@@ -95,8 +97,8 @@ void ScrollWindowByARow(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(MemcpyOfTheBlock)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BitmapToWindow)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BitmapToWindowAndPresent)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BitmapToBitmap)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
-BENCHMARK(ScrollWindowByARow)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
+BENCHMARK(ScrollWindowByARowAndPresent)->Args({1920, 1080})->Args({335, 55})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -80,6 +80,55 @@ void CopyPixelsIn(const TPixelView& surface, const TRect& rect, const uint32_t*&
   }
 }
 
+// What of the move's destination can be filled: the pixels whose source lies in the surface.
+std::vector<TRect> ReachablePieces(const TPixelView& surface, const TPixelMove& move) {
+  if (move.Delta == TPoint{}) return {};
+  const TRegion inSurface(surface.Bounds());
+  TRegion destination = move.Destination;
+  TRegion source = destination;
+  source.Offset(-move.Delta.X, -move.Delta.Y);
+  source.Combine(source, inSurface, cmAnd);
+  source.Offset(move.Delta.X, move.Delta.Y);
+  destination.Combine(destination, source, cmAnd);
+  destination.Combine(destination, inSurface, cmAnd);
+  return destination.Rects();
+}
+
+// One delta moves every piece: rows are taken from the side the pixels move towards, and the pieces of a
+// row likewise, so that no source pixel is written before it is read; memmove keeps a piece that
+// overlaps itself.
+void MoveRowsInPlace(const TPixelView& surface, const std::vector<TRect>& rects, TPoint delta) {
+  struct TRowPiece {
+    int32_t Y, Left, Right;
+  };
+  std::vector<TRowPiece> rows;
+  for (const TRect& rect : rects)
+    for (int32_t y = rect.Top; y < rect.Bottom; ++y) rows.push_back({y, rect.Left, rect.Right});
+  std::sort(rows.begin(), rows.end(), [&](const TRowPiece& a, const TRowPiece& b) {
+    if (a.Y != b.Y) return delta.Y > 0 ? a.Y > b.Y : a.Y < b.Y;
+    return delta.X > 0 ? a.Left > b.Left : a.Left < b.Left;
+  });
+  for (const TRowPiece& row : rows)
+    std::memmove(surface.Row(row.Y) + row.Left, surface.Row(row.Y - delta.Y) + (row.Left - delta.X),
+                 size_t(row.Right - row.Left) * 4);
+}
+
+// Different deltas in one call: every source row goes into a buffer before the first write.
+void MoveRowsThroughBuffer(TPlatformState& state, const std::vector<TPixelMove>& moves,
+                           const std::vector<std::vector<TRect>>& pieces) {
+  std::vector<uint32_t> buffer;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const TPixelView surface = state.Backend->NativeSurface(moves[i].Native);
+    for (const TRect& rect : pieces[i])
+      CopyPixelsOut(surface, OffsetRect(rect, -moves[i].Delta.X, -moves[i].Delta.Y), buffer);
+  }
+  const uint32_t* next = buffer.data();
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const TPixelView surface = state.Backend->NativeSurface(moves[i].Native);
+    for (const TRect& rect : pieces[i]) CopyPixelsIn(surface, rect, next);
+  }
+}
+
 }  // namespace
 
 TRegion OccupiedScreenRegion(const TWindowRecord& window) {
@@ -147,37 +196,24 @@ TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
   return 0;
 }
 
-// Row copies through one buffer: every source row is read before the first write.
 void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
   TPlatformState& state = RequireState();
   std::vector<std::vector<TRect>> pieces;
-  std::vector<uint32_t> buffer;
-  for (const TPixelMove& move : moves) {
-    if (move.Delta == TPoint{}) {
-      pieces.emplace_back();
-      continue;
-    }
-    const TPixelView surface = state.Backend->NativeSurface(move.Native);
-    const TRegion inSurface(surface.Bounds());
-    TRegion destination = move.Destination;
-    TRegion source = destination;
-    source.Offset(-move.Delta.X, -move.Delta.Y);
-    source.Combine(source, inSurface, cmAnd);
-    source.Offset(move.Delta.X, move.Delta.Y);
-    destination.Combine(destination, source, cmAnd);
-    destination.Combine(destination, inSurface, cmAnd);
-    pieces.push_back(destination.Rects());
-    for (const TRect& rect : pieces.back())
-      CopyPixelsOut(surface, OffsetRect(rect, -move.Delta.X, -move.Delta.Y), buffer);
+  for (const TPixelMove& move : moves)
+    pieces.push_back(ReachablePieces(state.Backend->NativeSurface(move.Native), move));
+  const bool oneDelta = std::all_of(moves.begin(), moves.end(), [&](const TPixelMove& move) {
+    return move.Native == moves.front().Native && move.Delta == moves.front().Delta;
+  });
+  if (oneDelta && !moves.empty()) {
+    std::vector<TRect> all;
+    for (const std::vector<TRect>& rects : pieces) all.insert(all.end(), rects.begin(), rects.end());
+    MoveRowsInPlace(state.Backend->NativeSurface(moves.front().Native), all, moves.front().Delta);
+  } else {
+    MoveRowsThroughBuffer(state, moves, pieces);
   }
-  const uint32_t* next = buffer.data();
   for (size_t i = 0; i < moves.size(); ++i) {
-    const TPixelView surface = state.Backend->NativeSurface(moves[i].Native);
     TRect changed;
-    for (const TRect& rect : pieces[i]) {
-      CopyPixelsIn(surface, rect, next);
-      changed = UnionRect(changed, rect);
-    }
+    for (const TRect& rect : pieces[i]) changed = UnionRect(changed, rect);
     if (const TWindowRecord* native = FindWindowRecord(moves[i].Native)) MarkForPresent(state, *native, changed);
   }
 }

@@ -100,6 +100,26 @@ TEST_F(Moving, ScrollingAPartlyCoveredWindowUncoversWhatHadNoVisibleSource) {
   EXPECT_TRUE(PixelsCameFrom({100, 100, 250, 180}, moved, {0, 20})) << "the window in front kept its pixels";
 }
 
+// A narrow window in front splits the rows: the piece right of it takes pixels from left of it, where
+// the piece before it has written already when the pieces of a row are moved in the wrong order.
+TEST_F(Moving, ScrollingSidewaysPastANarrowCoverCarriesEveryPiece) {
+  for (const int32_t dx : {15, -15}) {
+    const TWindowHandle window = Log.Create(0, {100, 100, 200, 180});
+    const TWindowHandle cover = Log.Create(0, {140, 90, 145, 120});
+    NumberTheScreen();
+    TRegion uncovered;
+    ScrollWindowContents(window, dx, 0, nullptr, &uncovered, sfInvalidate);
+    TRegion visible = RegionOf({{100, 100, 200, 180}});
+    visible.Combine(visible, TRegion(TRect{140, 100, 145, 120}), cmDiff);
+    TRegion moved = visible;
+    moved.Offset(dx, 0);
+    moved.Combine(moved, visible, cmAnd);
+    EXPECT_TRUE(PixelsCameFrom({100, 100, 200, 180}, moved, {dx, 0})) << dx;
+    DestroyWindowHandle(cover);
+    DestroyWindowHandle(window);
+  }
+}
+
 class MovingChild : public Moving {
  protected:
   TWindowHandle Parent = 0, Behind = 0, Child = 0, Grandchild = 0;
