@@ -60,6 +60,20 @@ std::vector<uint32_t> TServerLook::Pixels(uint64_t window, int32_t width, int32_
   return pixels;
 }
 
+Platform::TPoint TServerLook::PointerPosition() const {
+  Window root = 0;
+  Window child = 0;
+  int x = 0;
+  int y = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned int mask = 0;
+  if (!FDisplay ||
+      !XQueryPointer(FDisplay, DefaultRootWindow(FDisplay), &root, &child, &x, &y, &windowX, &windowY, &mask))
+    return {};
+  return {x, y};
+}
+
 bool TServerLook::CanGrabPointer() const {
   if (!FDisplay) return false;
   const int status = XGrabPointer(FDisplay, DefaultRootWindow(FDisplay), False, ButtonPressMask, GrabModeAsync,

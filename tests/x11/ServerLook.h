@@ -30,6 +30,8 @@ class TServerLook {
   Platform::TRect Geometry(uint64_t window) const;
   // The window's pixels as 0x00RRGGBB, rows top-down; empty for no window.
   std::vector<uint32_t> Pixels(uint64_t window, int32_t width, int32_t height) const;
+  // Where the pointer is on the screen.
+  Platform::TPoint PointerPosition() const;
   // Whether this client could grab the pointer now (nobody else holds a grab).
   bool CanGrabPointer() const;
 

@@ -287,6 +287,30 @@ TEST_F(X11Embedding, MotionFromBeforeAWarpIsDropped) {
     EXPECT_LT(event.Point.X, KnobCentre.X - KnobOnScreen.X + 5) << "a move from before the warp came through";
 }
 
+// The cursor clip keeps the real pointer in its rectangle, whatever the mouse does (at once, or once the
+// back end has seen it leave); without it the pointer goes where it is moved.
+TEST_F(X11Embedding, TheCursorClipHoldsThePointer) {
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  ASSERT_TRUE(Xdotool({"mousemove", "150", "40"}));
+  ASSERT_TRUE(PumpUntil([] { return Platform::CursorPosition() == TPoint{150, 40}; }));
+  const TRect clip = TRect::FromSize(PanelOnScreen, {TProbePanel::PanelWidth, TProbePanel::PanelHeight});
+  Platform::ClipCursor(&clip);
+  Pump(50ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "600", "300"}));
+  EXPECT_EQ(Look->PointerPosition(), (TPoint{clip.Right - 1, clip.Bottom - 1}));
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "-100", "-100"}));
+  EXPECT_TRUE(PumpUntil([&] {
+    return Look->PointerPosition() == TPoint{clip.Right - 101, clip.Top};
+  })) << "a slanted move slides along the top";
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "-900", "-900"}));
+  EXPECT_TRUE(PumpUntil([&] { return Look->PointerPosition() == clip.TopLeft(); }));
+  Platform::ClipCursor(nullptr);
+  Pump(50ms);
+  ASSERT_TRUE(Xdotool({"mousemove_relative", "--", "600", "300"}));
+  EXPECT_EQ(Look->PointerPosition(), (TPoint{clip.Left + 600, clip.Top + 300})) << "from the top-left corner";
+}
+
 // A window of the wsPopup style over the host: override-redirect on the root, and, holding the
 // capture, it hears the click outside it that closes it.
 TEST_F(X11Embedding, APopupOpensOverTheHostAndClosesOnAClickOutside) {

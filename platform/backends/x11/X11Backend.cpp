@@ -24,7 +24,9 @@
 namespace Platform {
 
 // Exported, so that programs can tell whether the back end is built (the choice asks the same).
-PLATFORM_API std::unique_ptr<TBackend> OpenX11Backend(std::string& failure) { return X11::TX11Backend::Open("", failure); }
+PLATFORM_API std::unique_ptr<TBackend> OpenX11Backend(std::string& failure) {
+  return X11::TX11Backend::Open("", failure);
+}
 
 namespace X11 {
 namespace {

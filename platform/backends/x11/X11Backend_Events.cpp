@@ -207,6 +207,7 @@ void TX11Backend::OnMotion(XEvent& motion) {
   if (FPointer->IsStale(event) || !HandleOf(event.window)) return;
   MatchModifiers(event.state);
   const TPoint point{event.x_root, event.y_root};
+  FPointer->KeepInside(point);
   FollowForeignParent(event.window, {event.x, event.y}, point);
   RouteMouseMove(point);
 }
@@ -216,6 +217,7 @@ void TX11Backend::OnCrossing(XEvent& crossing) {
   if (FPointer->TakeGrabEnd(event)) RouteCaptureLost();
   if (!HandleOf(event.window) || event.mode != NotifyNormal) return;
   if (event.type == LeaveNotify) {
+    if (FPointer->KeepInside({event.x_root, event.y_root})) return;
     // Leaving for a window inside is no leaving; for another window of ours, its enter follows.
     if (event.detail != NotifyInferior) RoutePointerLeft();
     return;

@@ -173,6 +173,7 @@ void TX11Display::ProbeExtensions() {
 
   FExtensions.Fixes = XFixesQueryExtension(FDisplay, &eventBase, &errorBase) &&
                       XFixesQueryVersion(FDisplay, &major, &minor) && major >= 4;
+  FExtensions.Barriers = FExtensions.Fixes && major >= 5;
 
   int opcode = 0;
   if (XQueryExtension(FDisplay, "XInputExtension", &opcode, &eventBase, &errorBase)) {

@@ -26,6 +26,7 @@ namespace Platform::X11 {
 struct TX11Extensions {
   bool SharedMemory = false;  // MIT-SHM: images in memory the server reads directly
   bool Fixes = false;         // XFixes 4 or later: the pointer can be hidden over every window
+  bool Barriers = false;      // XFixes 5 or later: pointer barriers keep the pointer in a rectangle
   bool Input2 = false;        // XInput 2.2 or later: touch events
   int Input2Opcode = 0;       // the major opcode of XInput's generic events
   bool RandR = false;         // RandR 1.5 or later: monitors as the user arranged them

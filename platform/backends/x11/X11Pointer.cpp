@@ -68,6 +68,7 @@ TX11Pointer::TX11Pointer(TX11Display& display) : FDisplay(display) {}
 TX11Pointer::~TX11Pointer() {
   Display* display = FDisplay.Handle();
   Ungrab();
+  Confine({});
   if (FHidden && FDisplay.Extensions().Fixes) XFixesShowCursor(display, FDisplay.Root());
   for (const auto& [shape, cursor] : FFontCursors) XFreeCursor(display, cursor);
   if (FImageCursor) XFreeCursor(display, FImageCursor);
@@ -146,9 +147,33 @@ void TX11Pointer::SetHidden(bool hidden) {
   }
 }
 
+// Four barriers along the rectangle's edges, each blocking both ways: the pointer moves inside from Left
+// to Right - 1 and from Top to Bottom - 1. Warps pass barriers, as the platform's own moves are clipped
+// already.
+void TX11Pointer::Confine(const TRect& clip) {
+  const TSize screen = FDisplay.ScreenSize();
+  const TRect kept =
+      FDisplay.Extensions().Barriers && clip != TRect{0, 0, screen.Width, screen.Height} ? clip : TRect{};
+  if (kept == FClip) return;
+  Display* display = FDisplay.Handle();
+  for (const unsigned long barrier : FBarriers) XFixesDestroyPointerBarrier(display, barrier);
+  FBarriers.clear();
+  FClip = IsRectEmpty(kept) ? TRect{} : kept;
+  if (IsRectEmpty(FClip)) return;
+  const Window root = FDisplay.Root();
+  const auto [left, top, right, bottom] = FClip;
+  // Each line reaches a pixel past the corners: the server lets a diagonal move that slides along one
+  // barrier slip out where two of them only meet.
+  for (const TRect line : {TRect{left, top - 1, left, bottom + 1}, TRect{right, top - 1, right, bottom + 1},
+                           TRect{left - 1, top, right + 1, top}, TRect{left - 1, bottom, right + 1, bottom}})
+    FBarriers.push_back(
+        XFixesCreatePointerBarrier(display, root, line.Left, line.Top, line.Right, line.Bottom, 0, 0, nullptr));
+}
+
 void TX11Pointer::ShowLook(const TCursorLook& look, const std::vector<Window>& windows) {
   Display* display = FDisplay.Handle();
   SetHidden(!look.Shown);
+  Confine(look.Clip);
   FCurrent = FHidden && !FDisplay.Extensions().Fixes ? BlankCursor() : CursorOf(look);
   for (const Window window : windows) XDefineCursor(display, window, FCurrent);
   if (FGrabWindow) XChangeActivePointerGrab(display, GrabEvents, FCurrent, CurrentTime);
@@ -178,6 +203,13 @@ void TX11Pointer::Ungrab() {
 bool TX11Pointer::TakeGrabEnd(const XCrossingEvent& crossing) {
   if (!FGrabWindow || crossing.mode != NotifyUngrab || crossing.serial < FGrabSerial) return false;
   FGrabWindow = 0;
+  return true;
+}
+
+bool TX11Pointer::KeepInside(TPoint screenPoint) {
+  if (IsRectEmpty(FClip) || PtInRect(FClip, screenPoint)) return false;
+  Warp(
+      {std::clamp(screenPoint.X, FClip.Left, FClip.Right - 1), std::clamp(screenPoint.Y, FClip.Top, FClip.Bottom - 1)});
   return true;
 }
 

@@ -15,7 +15,8 @@
 
 // The pointer on an X server: what its buttons mean to the platform, its look over our windows (the
 // platform's standard shapes as the cursor font's, images as ARGB cursors, hiding through XFixes), the
-// grab that carries the platform's capture, and warps.
+// rectangle it is kept in (XFixes pointer barriers along its edges), the grab that carries the
+// platform's capture, and warps.
 namespace Platform::X11 {
 
 // Buttons 1 to 3 are left, middle and right; 8 and 9 the extra (back and forward) buttons; 4 to 7 are
@@ -39,7 +40,8 @@ class PLATFORM_API TX11Pointer {
   TX11Pointer(const TX11Pointer&) = delete;
   TX11Pointer& operator=(const TX11Pointer&) = delete;
 
-  // Gives the look to the pointer over each of the windows (and to the grab, while there is one).
+  // Gives the look to the pointer over each of the windows (and to the grab, while there is one), and
+  // keeps the pointer inside the look's clip rectangle (none when it covers the screen).
   void ShowLook(const TCursorLook& look, const std::vector<Window>& windows);
   // A window that came later takes the look now in force.
   void ApplyLook(Window window);
@@ -54,6 +56,11 @@ class PLATFORM_API TX11Pointer {
   // was unmapped), not one released here before; the grab is then forgotten.
   bool TakeGrabEnd(const XCrossingEvent& crossing);
 
+  // Barriers hold straight moves, but the server lets some slanted ones slip past a barrier along the
+  // rectangle's top or bottom; a pointer seen outside it (in a motion or crossing event) is moved back
+  // to the nearest point inside. True when it was outside.
+  bool KeepInside(TPoint screenPoint);
+
   // Moves the pointer to the screen point. Motion the server reported before it handled the warp is
   // stale from then on: routing it would undo the warp.
   void Warp(TPoint screenPoint);
@@ -67,6 +74,7 @@ class PLATFORM_API TX11Pointer {
   Cursor ImageCursor(const TCursorImage& image);
   Cursor BlankCursor();
   void SetHidden(bool hidden);
+  void Confine(const TRect& clip);
 
   TX11Display& FDisplay;
   std::vector<std::pair<TCursorHandle, Cursor>> FFontCursors;
@@ -75,6 +83,8 @@ class PLATFORM_API TX11Pointer {
   Cursor FBlankCursor = 0;
   Cursor FCurrent = 0;  // on our windows now (0: the parent's)
   bool FHidden = false;
+  TRect FClip;  // the rectangle the barriers keep the pointer in; empty: none
+  std::vector<unsigned long> FBarriers;
   Window FGrabWindow = 0;
   unsigned long FGrabSerial = 0;  // the request of the grab in force
   unsigned long FWarpSerial = 0;
