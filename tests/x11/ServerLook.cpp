@@ -11,6 +11,28 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
+uint64_t ParentWindowOf(Display* display, uint64_t window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  if (children) XFree(children);
+  return parent;
+}
+
+std::vector<uint32_t> WindowPixels(Display* display, uint64_t window, int32_t width, int32_t height) {
+  std::vector<uint32_t> pixels;
+  XImage* image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  pixels.reserve(size_t(width) * size_t(height));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixels;
+}
+
 TServerLook::TServerLook(const std::string& displayName) : FDisplay(XOpenDisplay(displayName.c_str())) {
   XSetErrorHandler(&IgnoreError);
 }
@@ -31,15 +53,7 @@ bool TServerLook::OverrideRedirect(uint64_t window) const {
   return FDisplay && XGetWindowAttributes(FDisplay, window, &attributes) && attributes.override_redirect;
 }
 
-uint64_t TServerLook::ParentOf(uint64_t window) const {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!FDisplay || !XQueryTree(FDisplay, window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
-  return parent;
-}
+uint64_t TServerLook::ParentOf(uint64_t window) const { return FDisplay ? ParentWindowOf(FDisplay, window) : 0; }
 
 Platform::TRect TServerLook::Geometry(uint64_t window) const {
   XWindowAttributes attributes{};
@@ -48,16 +62,7 @@ Platform::TRect TServerLook::Geometry(uint64_t window) const {
 }
 
 std::vector<uint32_t> TServerLook::Pixels(uint64_t window, int32_t width, int32_t height) const {
-  std::vector<uint32_t> pixels;
-  XImage* image = FDisplay ? XGetImage(FDisplay, window, 0, 0, static_cast<unsigned>(width),
-                                       static_cast<unsigned>(height), AllPlanes, ZPixmap)
-                           : nullptr;
-  if (!image) return pixels;
-  pixels.reserve(size_t(width) * size_t(height));
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  XDestroyImage(image);
-  return pixels;
+  return FDisplay ? WindowPixels(FDisplay, window, width, height) : std::vector<uint32_t>{};
 }
 
 Platform::TPoint TServerLook::PointerPosition() const {

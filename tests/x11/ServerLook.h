@@ -10,6 +10,11 @@ struct _XDisplay;
 
 namespace x11test {
 
+// What a connection sees of a window: its parent (0 for no window) and its pixels as 0x00RRGGBB, rows
+// top-down (empty for no window).
+uint64_t ParentWindowOf(_XDisplay* display, uint64_t window);
+std::vector<uint32_t> WindowPixels(_XDisplay* display, uint64_t window, int32_t width, int32_t height);
+
 // What another client of the server sees of windows: the test's own connection, for tests that cannot
 // read Xlib's headers beside the class library's. Windows are X ids; questions about a window that is
 // gone answer as for no window: the look sets the test program's error handler to pass over errors,

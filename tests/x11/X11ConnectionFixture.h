@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <string>
 
+#include "platform/backends/x11/X11Display.h"
+#include "tests/x11/ServerLook.h"
 #include "tests/x11/X11Fixture.h"
 
 namespace x11test {
@@ -36,17 +39,22 @@ class TX11ConnectionFixture : public TX11Fixture {
   XErrorHandler PreviousHandler = nullptr;
 };
 
-// The pixels of a window as the server holds them, 0x00RRGGBB, rows top-down.
-inline std::vector<uint32_t> WindowPixels(Display* display, Window window, int width, int height) {
-  XImage* image =
-      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
-  std::vector<uint32_t> pixels;
-  if (!image) return pixels;
-  pixels.reserve(size_t(width) * size_t(height));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
-  XDestroyImage(image);
-  return pixels;
-}
+// Also the back end's connection to the server (Display), for tests of the pieces made on it.
+class TX11DisplayFixture : public TX11ConnectionFixture {
+ protected:
+  void SetUp() override {
+    TX11ConnectionFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string whyNot;
+    Display = Platform::X11::TX11Display::Open(DisplayName(), &whyNot);
+    ASSERT_TRUE(Display) << whyNot;
+  }
+  void TearDown() override {
+    Display.reset();
+    TX11ConnectionFixture::TearDown();
+  }
+
+  std::unique_ptr<Platform::X11::TX11Display> Display;
+};
 
 }  // namespace x11test

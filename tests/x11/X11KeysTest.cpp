@@ -14,7 +14,6 @@ using namespace Platform;
 using Platform::X11::CharacterOfKeysym;
 using Platform::X11::KeyCodeOfKeysym;
 using Platform::X11::KeysymOfKeyCode;
-using Platform::X11::TX11Display;
 using Platform::X11::TX11TextInput;
 
 struct TKeyCase {
@@ -129,21 +128,18 @@ TEST(X11Keys, KeysymsTypeTheirCharacters) {
 }
 
 // Key events as the server would send them, translated with and without an input method.
-class X11TextInput : public TX11ConnectionFixture, public testing::WithParamInterface<bool> {
+class X11TextInput : public TX11DisplayFixture, public testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
-    TX11ConnectionFixture::SetUp();
+    TX11DisplayFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    Display = TX11Display::Open(DisplayName());
-    ASSERT_TRUE(Display);
     Input = std::make_unique<TX11TextInput>(*Display, GetParam());
     if (GetParam() && !Input->HasInputMethod()) GTEST_SKIP() << "Xlib opens no input method in this locale";
     Window = XCreateSimpleWindow(Display->Handle(), Display->Root(), 0, 0, 10, 10, 0, 0, 0);
   }
   void TearDown() override {
     Input.reset();
-    Display.reset();
-    TX11ConnectionFixture::TearDown();
+    TX11DisplayFixture::TearDown();
   }
 
   XKeyEvent Event(int type, KeySym keysym, unsigned int state) {
@@ -158,7 +154,6 @@ class X11TextInput : public TX11ConnectionFixture, public testing::WithParamInte
     return event;
   }
 
-  std::unique_ptr<TX11Display> Display;
   std::unique_ptr<TX11TextInput> Input;
   ::Window Window = 0;
 };

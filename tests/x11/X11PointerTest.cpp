@@ -14,7 +14,6 @@ namespace {
 using namespace Platform;
 using Platform::X11::ButtonOf;
 using Platform::X11::TX11Button;
-using Platform::X11::TX11Display;
 using Platform::X11::TX11Pointer;
 
 TEST(X11Buttons, ButtonsAndWheelNotches) {
@@ -56,13 +55,11 @@ TEST(X11Buttons, StandardShapesAreFontCursors) {
   EXPECT_EQ(Platform::X11::FontCursorOf(999), unsigned{XC_left_ptr});
 }
 
-class X11Pointer : public TX11ConnectionFixture {
+class X11Pointer : public TX11DisplayFixture {
  protected:
   void SetUp() override {
-    TX11ConnectionFixture::SetUp();
+    TX11DisplayFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    Display = TX11Display::Open(DisplayName());
-    ASSERT_TRUE(Display);
     Pointer = std::make_unique<TX11Pointer>(*Display);
     Window = Platform::X11::CreateNativeWindow(*Display, Display->Root(), {100, 100, 300, 200}, true);
     XMapWindow(Display->Handle(), Window);
@@ -70,8 +67,7 @@ class X11Pointer : public TX11ConnectionFixture {
   }
   void TearDown() override {
     Pointer.reset();
-    Display.reset();
-    TX11ConnectionFixture::TearDown();
+    TX11DisplayFixture::TearDown();
   }
 
   // Whether another client could take the pointer now.
@@ -83,7 +79,6 @@ class X11Pointer : public TX11ConnectionFixture {
     return status == GrabSuccess;
   }
 
-  std::unique_ptr<TX11Display> Display;
   std::unique_ptr<TX11Pointer> Pointer;
   ::Window Window = 0;
 };

@@ -16,18 +16,14 @@ using Platform::TRect;
 using Platform::X11::ppPutImage;
 using Platform::X11::ppSharedMemory;
 using Platform::X11::TPresentPath;
-using Platform::X11::TX11Display;
 using Platform::X11::TX11Surface;
 
 // Each case runs once through shared memory and once through XPutImage.
-class X11Surface : public TX11ConnectionFixture, public testing::WithParamInterface<TPresentPath> {
+class X11Surface : public TX11DisplayFixture, public testing::WithParamInterface<TPresentPath> {
  protected:
   void SetUp() override {
-    TX11ConnectionFixture::SetUp();
+    TX11DisplayFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::string whyNot;
-    Display = TX11Display::Open(DisplayName(), &whyNot);
-    ASSERT_TRUE(Display) << whyNot;
     Target = Platform::X11::CreateNativeWindow(*Display, Display->Root(), {0, 0, Width, Height}, true);
     XMapWindow(Display->Handle(), Target);
     XSync(Display->Handle(), False);
@@ -36,8 +32,7 @@ class X11Surface : public TX11ConnectionFixture, public testing::WithParamInterf
   }
   void TearDown() override {
     Surface.reset();
-    Display.reset();
-    TX11ConnectionFixture::TearDown();
+    TX11DisplayFixture::TearDown();
   }
 
   // Seeded noise, alpha included: the server must show the colour whatever the padding byte holds.
@@ -61,7 +56,6 @@ class X11Surface : public TX11ConnectionFixture, public testing::WithParamInterf
 
   static constexpr int32_t Width = 335;
   static constexpr int32_t Height = 55;
-  std::unique_ptr<TX11Display> Display;
   Window Target = 0;
   std::unique_ptr<TX11Surface> Surface;
 };

@@ -38,15 +38,13 @@ TEST(X11Touch, ContactsOfTouchEvents) {
   EXPECT_FALSE(X11::TouchContactOf(XI_ButtonPress, TouchEvent(1, 0, 0)));
 }
 
-class X11TouchSelection : public TX11ConnectionFixture {};
+class X11TouchSelection : public TX11DisplayFixture {};
 
 // Xvfb has no touch device, but takes the selection: touch arrives once a device does.
 TEST_F(X11TouchSelection, WindowsAskForTouch) {
-  auto display = X11::TX11Display::Open(DisplayName());
-  ASSERT_TRUE(display);
-  const Window window = XCreateSimpleWindow(display->Handle(), display->Root(), 0, 0, 10, 10, 0, 0, 0);
-  EXPECT_TRUE(X11::SelectTouchEvents(*display, window));
-  EXPECT_FALSE(X11::SelectTouchEvents(*display, 0x7FFFFF)) << "no such window";
+  const Window window = XCreateSimpleWindow(Display->Handle(), Display->Root(), 0, 0, 10, 10, 0, 0, 0);
+  EXPECT_TRUE(X11::SelectTouchEvents(*Display, window));
+  EXPECT_FALSE(X11::SelectTouchEvents(*Display, 0x7FFFFF)) << "no such window";
 }
 
 }  // namespace

@@ -6,32 +6,9 @@
 namespace x11test {
 namespace {
 
-using Platform::X11::TX11Display;
-
-class X11Windows : public TX11ConnectionFixture {
+class X11Windows : public TX11DisplayFixture {
  protected:
-  void SetUp() override {
-    TX11ConnectionFixture::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    Display = TX11Display::Open(DisplayName());
-    ASSERT_TRUE(Display);
-  }
-  void TearDown() override {
-    Display.reset();
-    TX11ConnectionFixture::TearDown();
-  }
-
-  Window ParentOf(Window window) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(Connection, window, &root, &parent, &children, &count)) return 0;
-    if (children) XFree(children);
-    return parent;
-  }
-
-  std::unique_ptr<TX11Display> Display;
+  uint64_t ParentOf(Window window) { return ParentWindowOf(Connection, window); }
 };
 
 // The host program's window is another client's; ours goes inside it, at the bounds asked.
