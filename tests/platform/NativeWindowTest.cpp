@@ -22,6 +22,16 @@ inline void PrintTo(const TNativeCall& call, std::ostream* out) {
 
 }  // namespace Platform::Headless
 
+namespace Platform {
+
+inline void PrintTo(const TForwardedKey& key, std::ostream* out) {
+  *out << "{message 0x" << std::hex << key.Message << ", key 0x" << key.Key << std::dec << ", repeat "
+       << key.Info.RepeatCount << (key.Info.WasDown ? ", was down" : "") << (key.Info.Releasing ? ", releasing" : "")
+       << (key.Info.AltDown ? ", alt" : "") << ", modifiers 0x" << std::hex << key.Modifiers << std::dec << "}";
+}
+
+}  // namespace Platform
+
 namespace platformtest {
 namespace {
 
