@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
 
 namespace x11test {
 namespace {
@@ -51,6 +54,36 @@ bool TServerLook::Viewable(uint64_t window) const {
 bool TServerLook::OverrideRedirect(uint64_t window) const {
   XWindowAttributes attributes{};
   return FDisplay && XGetWindowAttributes(FDisplay, window, &attributes) && attributes.override_redirect;
+}
+
+bool ShowTimedMode(Display* display, Platform::TSize size, uint64_t dotClock, uint32_t horizontalTotal,
+                   uint32_t verticalTotal) {
+  const Window root = DefaultRootWindow(display);
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+  if (!resources) return false;
+  char name[] = "timed";
+  XRRModeInfo mode{};
+  mode.name = name;
+  mode.nameLength = static_cast<unsigned>(std::strlen(name));
+  mode.width = static_cast<unsigned>(size.Width);
+  mode.height = static_cast<unsigned>(size.Height);
+  mode.dotClock = dotClock;
+  mode.hTotal = horizontalTotal;
+  mode.vTotal = verticalTotal;
+  bool shown = false;
+  if (resources->noutput > 0) {
+    RROutput output = resources->outputs[0];
+    const RRMode id = XRRCreateMode(display, root, &mode);
+    XRRAddOutputMode(display, output, id);
+    if (XRROutputInfo* info = XRRGetOutputInfo(display, resources, output)) {
+      shown = XRRSetCrtcConfig(display, resources, info->crtc, CurrentTime, 0, 0, id, RR_Rotate_0, &output, 1) ==
+              Success;
+      XRRFreeOutputInfo(info);
+    }
+  }
+  XRRFreeScreenResources(resources);
+  XSync(display, False);
+  return shown;
 }
 
 uint64_t TServerLook::ParentOf(uint64_t window) const { return FDisplay ? ParentWindowOf(FDisplay, window) : 0; }

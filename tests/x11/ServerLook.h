@@ -14,6 +14,10 @@ namespace x11test {
 // top-down (empty for no window).
 uint64_t ParentWindowOf(_XDisplay* display, uint64_t window);
 std::vector<uint32_t> WindowPixels(_XDisplay* display, uint64_t window, int32_t width, int32_t height);
+// Shows a mode of the size with the pixel clock (hertz) and totals on the screen's first output, as a
+// user's display settings would; false when the server refuses.
+bool ShowTimedMode(_XDisplay* display, Platform::TSize size, uint64_t dotClock, uint32_t horizontalTotal,
+                   uint32_t verticalTotal);
 
 // What another client of the server sees of windows: the test's own connection, for tests that cannot
 // read Xlib's headers beside the class library's. Windows are X ids; questions about a window that is

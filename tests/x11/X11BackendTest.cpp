@@ -52,6 +52,20 @@ TEST_F(X11Backend, WithoutADensitySettingTheStandardOne) {
   EXPECT_EQ(backend->Monitors().at(0).EffectiveDensity, (Platform::TSize{96, 96}));
 }
 
+// Xvfb's own mode has no timing; a mode with a pixel clock and totals, shown on its output, tells the
+// refresh rate.
+TEST_F(X11Backend, TheRefreshRateIsThatOfTheModeShown) {
+  auto unknown = Open();
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->DisplayTiming().RefreshRateMilliHertz, 0u);
+  // 1920 x 1080 at 144 Hz.
+  ASSERT_TRUE(ShowTimedMode(Connection, {1920, 1080}, 325080000, 2080, 1085));
+  auto backend = Open();
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->DisplayTiming().RefreshRateMilliHertz, 144045u);
+  EXPECT_EQ(backend->DisplayTiming().CompositorPeriodMicroseconds, 0u);
+}
+
 TEST_F(X11Backend, XvfbHasTouchInputButNoDigitizer) {
   auto backend = Open();
   ASSERT_TRUE(backend);
