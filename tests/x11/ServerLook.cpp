@@ -76,8 +76,8 @@ bool ShowTimedMode(Display* display, Platform::TSize size, uint64_t dotClock, ui
     const RRMode id = XRRCreateMode(display, root, &mode);
     XRRAddOutputMode(display, output, id);
     if (XRROutputInfo* info = XRRGetOutputInfo(display, resources, output)) {
-      shown = XRRSetCrtcConfig(display, resources, info->crtc, CurrentTime, 0, 0, id, RR_Rotate_0, &output, 1) ==
-              Success;
+      shown =
+          XRRSetCrtcConfig(display, resources, info->crtc, CurrentTime, 0, 0, id, RR_Rotate_0, &output, 1) == Success;
       XRRFreeOutputInfo(info);
     }
   }

@@ -110,6 +110,33 @@ TEST_F(X11Embedding, ThePanelLivesInTheHostsWindowAndPaintsAsHeadless) {
   EXPECT_TRUE(Backend->PresentsFromSharedMemory(Panel->Handle()));
 }
 
+// Hiding an editor moves its panel into a hidden window of the program, showing it moves it back into
+// the host's window (or another host's): the native window follows, and the picture is the same.
+TEST_F(X11Embedding, ThePanelMovesOutOfTheHostAndBackAsAnEditorHidesAndShows) {
+  const std::vector<uint32_t> expected = HeadlessPicture();
+  ASSERT_NO_FATAL_FAILURE(StartPlatformOnX11());
+  ASSERT_NO_FATAL_FAILURE(Embed());
+  Platform::TWindowParams formParams;
+  formParams.Bounds = {0, 0, 400, 100};
+  const Platform::TWindowHandle form = Platform::CreateWindowHandle(formParams);
+  ASSERT_NE(form, 0);
+  Panel->SetParentWindow(form);
+  EXPECT_TRUE(PumpUntil([&] { return Platform::WindowParent(Panel->Handle()) == form; }));
+  EXPECT_TRUE(Host->WaitForLine("child " + std::to_string(PanelWindow), 5s));
+  EXPECT_NE(Look->ParentOf(PanelWindow), HostWindow) << "gone from the host";
+
+  auto other = StartHost();
+  const uint64_t otherHost = HostWindowOf(*other);
+  ASSERT_NE(otherHost, 0u);
+  Panel->SetParentWindow(static_cast<Platform::TWindowHandle>(otherHost));
+  const auto panelWindow = static_cast<uint64_t>(Platform::NativeWindowId(Panel->Handle()));
+  ASSERT_NE(panelWindow, 0u);
+  EXPECT_TRUE(PumpUntil([&] { return Look->ParentOf(panelWindow) == otherHost && Look->Viewable(panelWindow); }));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return Look->Pixels(panelWindow, TProbePanel::PanelWidth, TProbePanel::PanelHeight) == expected; }));
+  Platform::DestroyWindowHandle(form);
+}
+
 // The same picture through XPutImage, the way to a server that cannot share memory.
 TEST_F(X11Embedding, ThePictureIsTheSameWithoutSharedMemory) {
   const std::vector<uint32_t> expected = HeadlessPicture();
