@@ -16,6 +16,8 @@ std::vector<float> RenderImpulseResponse(TPlugInstance& instance, uint32_t block
     float* block = response.data() + 2 * first;
     if (first == 0) block[0] = block[1] = 1;
     instance.Render(block, block, blockFrames);
+    if (!std::all_of(block, block + 2 * blockFrames, [](float sample) { return std::isfinite(sample); }))
+      throw THostError("the plug-in", "its response to an impulse is not finite");
     if (first > 0 && std::all_of(block, block + 2 * blockFrames, [](float sample) { return sample == 0; })) {
       response.resize(2 * first);
       return response;
