@@ -1,11 +1,14 @@
 #include "ZorirFixture.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -52,20 +55,33 @@ TRun RunZorir(const std::vector<std::string>& arguments, const TStreams& streams
 TPipeReader::TPipeReader(std::string path) : FPath(std::move(path)), FThread([this] { ReadAll(); }) {}
 
 const std::string& TPipeReader::Finish() {
-  if (FThread.joinable()) {
-    const int writer = open(FPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (writer >= 0) close(writer);
-    FThread.join();
-  }
+  FStop = true;
+  if (FThread.joinable()) FThread.join();
   return FBytes;
 }
 
+// Opened without waiting, the pipe reads as ended until a writer comes; from then on it ends when the
+// writer leaves. A writer that never comes is given up on once Finish is called.
 void TPipeReader::ReadAll() {
-  const int descriptor = open(FPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return;
+  bool writerCame = false;
   char chunk[65536];
-  ssize_t got;
-  while ((got = read(descriptor, chunk, sizeof chunk)) > 0) FBytes.append(chunk, static_cast<size_t>(got));
+  for (;;) {
+    pollfd wait{descriptor, POLLIN, 0};
+    poll(&wait, 1, 10);
+    const ssize_t got = read(descriptor, chunk, sizeof chunk);
+    if (got > 0) {
+      writerCame = true;
+      FBytes.append(chunk, static_cast<size_t>(got));
+    } else if (got < 0 && errno == EAGAIN) {
+      writerCame = true;
+    } else if (got < 0 || writerCame || FStop) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
   close(descriptor);
 }
 

@@ -52,8 +52,9 @@ class TZorirRun {
 
 TRun RunZorir(const std::vector<std::string>& arguments, const TStreams& streams = {});
 
-// The reading end of a named pipe, read to its end by a thread of its own. Finish releases a reader that
-// is still waiting for a writer, so a run that never opened the pipe cannot hang the test.
+// The reading end of a named pipe, read to its end by a thread of its own. Finish waits for the end of
+// what a writer sends, and gives up on a writer that never came, so a run that never opened the pipe
+// cannot hang the test.
 class TPipeReader {
  public:
   explicit TPipeReader(std::string path);
@@ -68,6 +69,7 @@ class TPipeReader {
 
   std::string FPath;
   std::string FBytes;
+  std::atomic<bool> FStop{false};
   std::thread FThread;
 };
 

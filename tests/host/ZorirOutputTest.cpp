@@ -44,18 +44,17 @@ TEST(ZorirOutput, ANamedPipeIsWrittenIntoAndItsReaderGetsTheWholeStream) {
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "pipe", "received.au"}));
 }
 
+// A device node of the test's own (a null device) shows that nothing is put beside it; only the superuser
+// may make one, and only the superuser could replace /dev/null, which is written otherwise.
 TEST(ZorirOutput, ACharacterDeviceIsWrittenStraightAndStaysADevice) {
   TTempFolder folder;
   WriteSound(folder.File("in.wav"), Pcm16Wav, 2, 44100, QuietSignal(TestFrames));
-  std::vector<std::string> devices{"/dev/null"};
-  // A device node of our own shows that nothing is put beside it; only the superuser may make one.
-  if (mknod(folder.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) devices.push_back(folder.File("null"));
-  for (const std::string& device : devices) {
-    const TRun run = RunZorir({"process", "-q", folder.File("in.wav"), device});
-    EXPECT_EQ(run.Status, 0) << device << ": " << run.Err;
-    EXPECT_TRUE(fs::is_character_file(device)) << device;
-  }
-  if (devices.size() == 1) GTEST_SKIP() << "only /dev/null: making a device node needs the superuser";
+  const bool own = mknod(folder.File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  const std::string device = own ? folder.File("null") : "/dev/null";
+  const TRun run = RunZorir({"process", "-q", folder.File("in.wav"), device});
+  EXPECT_EQ(run.Status, 0) << device << ": " << run.Err;
+  EXPECT_TRUE(fs::is_character_file(device)) << device;
+  if (!own) GTEST_SKIP() << "written to /dev/null only: making a device node of its own needs the superuser";
   EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"in.wav", "null"}));
 }
 
