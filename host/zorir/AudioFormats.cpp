@@ -40,16 +40,19 @@ SF_FORMAT_INFO MajorInfo(int index) {
   return info;
 }
 
-std::vector<SF_FORMAT_INFO> EncodingInfos() {
-  int count = 0;
-  sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
-  std::vector<SF_FORMAT_INFO> infos;
-  for (int index = 0; index < count; ++index) {
-    SF_FORMAT_INFO info{};
-    info.format = index;
-    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info);
-    infos.push_back(info);
-  }
+const std::vector<SF_FORMAT_INFO>& EncodingInfos() {
+  static const std::vector<SF_FORMAT_INFO> infos = [] {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE_COUNT, &count, sizeof count);
+    std::vector<SF_FORMAT_INFO> found;
+    for (int index = 0; index < count; ++index) {
+      SF_FORMAT_INFO info{};
+      info.format = index;
+      sf_command(nullptr, SFC_GET_FORMAT_SUBTYPE, &info, sizeof info);
+      found.push_back(info);
+    }
+    return found;
+  }();
   return infos;
 }
 

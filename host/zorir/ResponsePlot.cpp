@@ -8,6 +8,7 @@
 #include "host/ImpulseResponse.h"
 #include "hostlibs/fontcache/FontCache.h"
 #include "platform/vcl/SysUtils.h"
+#include "src/graphics/DIBStores.h"
 #include "src/graphics/DIBmp.h"
 #include "src/graphics/FontCacheLibrary.h"
 #include "src/graphics/QuickFont.h"
@@ -207,18 +208,6 @@ class TPlotPainter {
   TQuickFont FTitle;
 };
 
-TDecodedImage ImageOf(const TDIB& dib) {
-  TDecodedImage image;
-  image.Width = dib.Width();
-  image.Height = dib.Height();
-  image.BitCount = 24;
-  for (int32_t y = 0; y < dib.Height(); ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(dib.StoreBits() + y * dib.Stride());
-    image.Pixels.insert(image.Pixels.end(), row, row + dib.Width());
-  }
-  return image;
-}
-
 }  // namespace
 
 TDecodedImage DrawResponsePlot(const std::vector<TResponseCurve>& curves, int32_t sampleRate) {
@@ -248,7 +237,7 @@ TDecodedImage DrawResponsePlot(const std::vector<TResponseCurve>& curves, int32_
     if (labelled) labelledCorners.push_back(curves[i].CornerHz);
   }
   painter.Legend(curves);
-  return ImageOf(dib);
+  return DIBStores::PictureOf(dib);
 }
 
 }  // namespace zorir

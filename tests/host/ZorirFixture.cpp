@@ -128,6 +128,8 @@ std::string ReadText(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   const std::string text = ReadText(path);
   return {text.begin(), text.end()};
@@ -181,6 +183,13 @@ std::vector<float> BothFrom(const std::vector<float>& mono) {
   std::vector<float> stereo(2 * mono.size());
   for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
   return stereo;
+}
+
+std::string StateBytes(int32_t version, int32_t frequency, int32_t amount) {
+  std::string bytes(12, '\0');
+  const int32_t fields[3] = {version, frequency, amount};
+  std::memcpy(bytes.data(), fields, 12);
+  return bytes;
 }
 
 std::vector<float> QuietSignal(size_t frames) {

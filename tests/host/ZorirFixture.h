@@ -101,6 +101,7 @@ class TPipeWriter {
 };
 
 std::string ReadText(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
 std::vector<uint8_t> ReadBytes(const std::string& path);
 size_t LineCount(const std::string& text);
 
@@ -123,6 +124,9 @@ std::vector<float> BothFrom(const std::vector<float>& mono);
 constexpr size_t TestFrames = 70001;
 constexpr int FloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 constexpr int Pcm16Wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+// A state file's 12 bytes.
+std::string StateBytes(int32_t version, int32_t frequency, int32_t amount);
 
 // Low enough that the boosted signal stays within full scale.
 std::vector<float> QuietSignal(size_t frames);

@@ -34,13 +34,6 @@ void ExpectOneVoice(const std::string& message) {
   }
 }
 
-std::string StateBytes(int32_t version, int32_t frequency, int32_t amount) {
-  std::string bytes(12, '\0');
-  const int32_t fields[3] = {version, frequency, amount};
-  std::memcpy(bytes.data(), fields, 12);
-  return bytes;
-}
-
 // The texts of every failure the program reports, word for word.
 TEST(ZorirMessages, EveryErrorIsOneLineInOneVoice) {
   TTempFolder folder;

@@ -18,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using testcommon::TTempFolder;
 
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 // The samples zorir makes of in.wav when it writes them into a regular file of the same type.
 std::vector<float> ReferenceSamples(const TTempFolder& folder, const std::string& type) {
   const std::string reference = folder.File("reference." + type);

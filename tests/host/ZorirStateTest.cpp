@@ -16,21 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using testcommon::TTempFolder;
 
-std::string StateBytes(int32_t version, int32_t frequency, int32_t amount) {
-  std::string bytes(12, '\0');
-  const int32_t fields[3] = {version, frequency, amount};
-  std::memcpy(bytes.data(), fields, 12);
-  return bytes;
-}
-
 std::string RandomBytes(size_t count, uint32_t seed) {
   std::mt19937 random(seed);
   std::string bytes(count, '\0');
   for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
   return bytes;
 }
-
-void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct TDamagedState {
   std::string Name;
