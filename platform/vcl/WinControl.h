@@ -163,6 +163,9 @@ class TWinControl : public TControl {
   virtual void CNChar(TMessage& message);
   // A key offered to the controls for dialog navigation; nothing here takes it.
   virtual void CMDialogKey(TMessage& message);
+  // A child was inserted (LParam 1) or is about to be removed (LParam 0); WParam: the TControl*. Nothing
+  // here; containers that keep something per child override it.
+  virtual void CMControlChange(TMessage& message);
 
   // The platform's input messages for the window. Mouse messages become MouseEventAt in the window's
   // client coordinates, with the shift state they carry; the release of the right button asks for the
@@ -204,6 +207,12 @@ class TWinControl : public TControl {
   virtual void WMGesture(TMessage& message);
   // Before a gesture begins the window wants exactly the gestures of the controls that could get it.
   virtual void WMGestureNotify(TMessage& message);
+  // How well a finger's contact hits the window (msgTouchHitTesting); the platform evaluates the client
+  // area.
+  virtual void WMTouchHitTesting(TMessage& message);
+  // Files dropped on the window (WParam: the drop, for DroppedFileCount and the others); the platform
+  // finishes the drop once the message is delivered.
+  virtual void WMDropFiles(TMessage& message);
 
   // Whether the window is registered for touch: when the control or one of its windowless children
   // has csTouch.

@@ -179,3 +179,5 @@ void TWinControl::WMGestureNotify(TMessage& message) {
   Platform::SetGestureConfig(message.Window, config);
   message.Result = 1;
 }
+
+void TWinControl::WMTouchHitTesting(TMessage& message) { DefaultHandler(message); }
