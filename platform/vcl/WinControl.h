@@ -25,6 +25,17 @@ TControl* GetMouseControl();
 
 enum class TMouseEventKind { Down, Move, Up, DoubleClick };
 
+// Touch contacts reach the controls' DoTouch from whoever dispatches a window's touch input. The class
+// library does it itself (TWinControl::WMTouch): the control reads the contacts of the running call with
+// DispatchedTouchPoints, which is empty outside one. A touch engine that dispatches windows on its own
+// installs a hook that answers, for each window, whether the engine handles it; the class library then
+// leaves that window's touch input to the engine, so that no control gets a contact twice. The engine
+// takes its hook back (an empty one) before it goes.
+using TTouchEngineHook = TMethod<bool(TWinControl* window)>;
+void SetTouchEngineHook(TTouchEngineHook hook);
+TTouchEngineHook TouchEngineHook();
+const std::vector<TTouchPoint>& DispatchedTouchPoints();
+
 // A mouse event at a screen point: to the window of the control holding the capture, else to the window
 // under the point, as TWinControl::MouseEventAt in that window's client coordinates. False when no
 // control's window is there.
@@ -197,9 +208,9 @@ class TWinControl : public TControl {
   // OnEnter or OnExit runs.
   virtual void WMSetFocus(TMessage& message);
   virtual void WMKillFocus(TMessage& message);
-  // Touch contacts: each contact belongs from its beginning to its end to the enabled control with
-  // csTouch under the point where it began (none: it is dropped); every control gets its contacts of
-  // the message in one DoTouch.
+  // Touch contacts, unless the touch engine's hook claims the window: each contact belongs from its
+  // beginning to its end to the enabled control with csTouch under the point where it began (none: it is
+  // dropped); every control gets its contacts of the message in one DoTouch (DispatchedTouchPoints).
   virtual void WMTouch(TMessage& message);
   // A gesture goes to the control under the point where it began that asks for it (Touch's
   // InteractiveGestures), as cmGesture; unhandled, it passes to the parent while the control's options
