@@ -1,7 +1,10 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <fstream>
+
 #include "platform/core/Painting.h"
 #include "platform/core/Windows.h"
+#include "src/controls/QuickAnimation.h"
 
 namespace controlstest {
 
@@ -37,6 +40,9 @@ TControlsFixture::TControlsFixture() : Owner(NewRootComponent<TComponent>()) {
   Backend->SetDebugEcho(false);
   Platform::StartPlatform(std::move(backend));
   Forms::Initialization();
+  // The animation settings outlive the framework (they are the process's): each test starts from theirs.
+  QuickAnimation::SetAnimationLevel(2);
+  QuickAnimation::SetSmoothTime(128);
   QuickControls::Initialization();
   FHost = Backend->CreateForeignWindow({100, 100, 600, 400}, HostPixel);
 }
@@ -65,6 +71,13 @@ Platform::TRegion TControlsFixture::PendingIn(TWinControl* root) {
   Platform::TRegion region;
   Platform::WindowUpdateRegion(root->Handle(), region);
   return region;
+}
+
+void TControlsFixture::ReadSettings(const std::string& lines) {
+  std::ofstream file(Settings.Folder().File("registry.ini"), std::ios::binary | std::ios::trunc);
+  if (!lines.empty()) file << "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\General]\n" << lines;
+  file.close();
+  ReadSharedSettings();
 }
 
 }  // namespace controlstest
