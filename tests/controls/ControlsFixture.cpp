@@ -8,26 +8,28 @@
 
 namespace controlstest {
 
-void TFillControl::Paint() {
-  TDIB* dib = QuickCanvas()->DIB();
+namespace {
+
+// Fills the control with the colour: into its canvas's bitmap, writing down the bitmap's clip, or without
+// one through the context. Answers whether there was a bitmap.
+bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect>& paints) {
+  TDIB* dib = QuickCanvasOf(&control)->DIB();
   if (!dib) {
-    ++ContextPaints;
-    Canvas()->DC().FillSolidRect(LocalRect(this), PlatformColour(Colour));
-    return;
+    control.Canvas()->DC().FillSolidRect(LocalRect(&control), PlatformColour(colour));
+    return false;
   }
-  Paints.push_back(dib->ClipRect());
-  dib->FillRect(LocalRect(this), Colour, 256);
+  paints.push_back(dib->ClipRect());
+  dib->FillRect(LocalRect(&control), colour, 256);
+  return true;
 }
 
-void TFillPanel::Paint() {
-  TDIB* dib = QuickCanvas()->DIB();
-  if (!dib) {
-    Canvas()->DC().FillSolidRect(LocalRect(this), PlatformColour(Colour));
-    return;
-  }
-  Paints.push_back(dib->ClipRect());
-  dib->FillRect(LocalRect(this), Colour, 256);
+}  // namespace
+
+void TFillControl::Paint() {
+  if (!FillControl(*this, Colour, Paints)) ++ContextPaints;
 }
+
+void TFillPanel::Paint() { FillControl(*this, Colour, Paints); }
 
 void TFillPanel::WMPaint(TMessage& message) {
   if (message.WParam == 0) ++OwnWindowPaints;

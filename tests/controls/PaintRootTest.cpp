@@ -181,5 +181,37 @@ TEST_F(PaintRootTest, PaintControlToDIBPaintsTheControlAloneInThePaintCopyState)
   EXPECT_EQ(probe->QuickCanvas()->DIB(), nullptr);
 }
 
+class TRegionClipControl : public TFillControl {
+ public:
+  using TFillControl::TFillControl;
+  using TQuickGraphicControl::SetQuickFlags;
+};
+
+// A partly covered control that can only clip to rectangles is called once per rectangle of its visible
+// part; the others once, over the bounding box.
+TEST_F(PaintRootTest, RegionClipPaintsAListedControlOncePerVisibleRectangle) {
+  auto* clipped = Make<TRegionClipControl>(Root, {10, 10, 50, 50});
+  clipped->SetQuickFlags(clipped->QuickFlags() | qfRegionClip);
+  auto* plain = Make<TFillControl>(Root, {60, 10, 100, 50});
+  Make<TFillControl>(Root, {30, 30, 70, 60});
+  Pump();
+  EXPECT_EQ(clipped->Paints, (std::vector<TRect>{{0, 0, 40, 20}, {0, 20, 20, 40}}));
+  EXPECT_EQ(plain->Paints, (std::vector<TRect>{{0, 0, 40, 40}}));
+}
+
+// Update paints what is pending at once: a composed window asks its root.
+TEST_F(PaintRootTest, UpdatePaintsTheRootAtOnce) {
+  auto* window = Make<TFillPanel>(Root, {20, 20, 100, 80});
+  Pump();
+  window->Colour = Green;
+  window->Invalidate();
+  window->Update();
+  EXPECT_TRUE(PendingIn(Root).IsEmpty()) << "painted without the message loop";
+  window->Colour = Blue;
+  window->Invalidate();
+  Root->Update();
+  EXPECT_TRUE(PendingIn(Root).IsEmpty());
+}
+
 }  // namespace
 }  // namespace controlstest

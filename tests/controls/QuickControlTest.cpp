@@ -413,5 +413,44 @@ TEST_F(QuickControlTest, AControlThatCannotBeSeenAnimatingJumpsToTheDisabledLook
   EXPECT_EQ(orphan->PaintAlpha(), 100) << "no parent";
 }
 
+TEST_F(QuickControlTest, ScrollingExtentsLeaveOutTheControlsThatDoNotScroll) {
+  Make<TProbeControl>(Root, {10, 20, 30, 40});
+  auto* pinned = Make<TProbeControl>(Root, {150, 5, 190, 95});
+  auto* hidden = Make<TProbeControl>(Root, {0, 0, 5, 5});
+  hidden->Hide();
+  EXPECT_EQ(Root->GetControlExtents(), (TRect{10, 5, 190, 95}));
+  pinned->SetNoScroll(true);
+  EXPECT_EQ(Root->GetControlExtents(), (TRect{10, 20, 30, 40}));
+}
+
+// The list is not consulted while an alignment moves the children, and is rebuilt after it.
+TEST_F(QuickControlTest, AlignmentLocksTheListWhileItMovesTheChildren) {
+  auto* aligned = Make<TProbeControl>(Root, {0, 0, 50, 20});
+  std::vector<uint16_t> locks;
+  struct TWatch {
+    std::vector<uint16_t>* Locks;
+    TQuickPaintList* List;
+    void Resized(TObject*) { Locks->push_back(List->LockCount); }
+  } watch{&locks, &List()};
+  aligned->OnResize = TNotifyEvent::Of<&TWatch::Resized>(&watch);
+  Pump();
+  aligned->SetAlign(alTop);
+  EXPECT_EQ(locks, std::vector<uint16_t>{1});
+  EXPECT_EQ(List().LockCount, 0);
+  EXPECT_EQ(List().Valid, 0);
+}
+
+TEST_F(QuickControlTest, FlickFallbackKeysTakeTheInteractiveGesturesAway) {
+  auto* control = Make<TProbeControl>(Root, {0, 0, 10, 10});
+  control->Touch()->InteractiveGestures = igPan;
+  control->Touch()->InteractiveGestureOptions = igoParentPassthrough | igoPanInertia;
+  control->Perform(cmParentTabletOptionsChanged);
+  EXPECT_EQ(control->Touch()->InteractiveGestures, uint32_t{igPan}) << "without the option nothing changes";
+  control->Touch()->TabletOptions = toFlickFallbackKeys;
+  control->Perform(cmParentTabletOptionsChanged);
+  EXPECT_EQ(control->Touch()->InteractiveGestures, 0u);
+  EXPECT_EQ(control->Touch()->InteractiveGestureOptions, uint32_t{igoPanInertia});
+}
+
 }  // namespace
 }  // namespace controlstest
