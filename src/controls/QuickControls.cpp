@@ -25,9 +25,11 @@ TQuickRecords& Records() {
   return records;
 }
 
-// The marker the platform puts on mouse messages it made from touch contacts.
-constexpr uint32_t TouchMarkerMask = 0xFFFFFF80;
-constexpr uint32_t TouchMarker = 0xFF515780;
+// The marker the platform puts on mouse messages it made from touch contacts (0xFF515780 under the mask
+// 0xFFFFFF80): the pointer signature with the touch bit.
+constexpr uint32_t TouchMarkerMask = Platform::PointerSignatureMask | Platform::PointerTouchBit;
+constexpr uint32_t TouchMarker = Platform::PointerSignature | Platform::PointerTouchBit;
+static_assert(TouchMarkerMask == 0xFFFFFF80 && TouchMarker == 0xFF515780);
 
 }  // namespace
 

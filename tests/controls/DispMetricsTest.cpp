@@ -99,10 +99,10 @@ TEST_F(DispMetricsTest, ScaleRoundKeepsTheWholePart) {
 TEST_F(DispMetricsTest, TheDesktopHeightLimitsTheDensities) {
   Backend->SetScreenSize({1920, 1080});
   ReadSettings("Main PPI=288\nPopups PPI=300\nToolbars PPI=150\n");
-  EXPECT_EQ(MainMetrics()->PixelsPerInch(), 192) << "202 (1080 * 96 div 512), quantised";
+  EXPECT_EQ(MainMetrics()->PixelsPerInch(), 192) << "202 (integer 1080 * 96 / 512), quantised";
   EXPECT_EQ(PopupMetrics()->PixelsPerInch(), 192);
   EXPECT_EQ(ToolbarMetrics()->PixelsPerInch(), 144) << "150 is within the limit";
-  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 192) << "(202 + 48) div 96 * 96";
+  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 192) << "(202 + 48) / 96 * 96, in integers";
 }
 
 TEST_F(DispMetricsTest, MissingDensitiesComeFromTheScreen) {
@@ -111,7 +111,7 @@ TEST_F(DispMetricsTest, MissingDensitiesComeFromTheScreen) {
   EXPECT_EQ(MainMetrics()->PixelsPerInch(), 120);
   EXPECT_EQ(PopupMetrics()->PixelsPerInch(), 120);
   EXPECT_EQ(ToolbarMetrics()->PixelsPerInch(), 120);
-  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 96) << "(120 + 48) div 96 * 96";
+  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 96) << "(120 + 48) / 96 * 96, in integers";
   EXPECT_EQ(BaseMetrics()->PixelsPerInch(), 96) << "never changed";
 
   ReadSettings("Main PPI=144\n");
@@ -121,7 +121,7 @@ TEST_F(DispMetricsTest, MissingDensitiesComeFromTheScreen) {
 
 TEST_F(DispMetricsTest, TheRoundedDensityIsAWholeMultipleOf96) {
   ReadSettings("Rounded PPI=150\n");
-  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 192) << "(150 + 48) div 96 = 2";
+  EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 192) << "(150 + 48) / 96 = 2, in integers";
   ReadSettings("Rounded PPI=143\n");
   EXPECT_EQ(RoundedMetrics()->PixelsPerInch(), 96);
   ReadSettings("Rounded PPI=2147483647\n");

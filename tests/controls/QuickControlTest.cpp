@@ -243,7 +243,7 @@ TEST_F(QuickControlTest, HotMarginsWidenTheClickableArea) {
   EXPECT_EQ(Root->ControlAtPos({49, 49}, false), control);
   EXPECT_EQ(Root->ControlAtPos({61, 61}, false), control);
 
-  // The hot rectangle scales with integer steps (3 * 1 div 2 = 1), the margins by rounding (1.5 is 2).
+  // The hot rectangle scales with integer steps (integer 3 * 1 / 2 = 1), the margins by rounding (1.5 is 2).
   control->Margins()->SetMargins(1, 1, 1, 1);
   control->UpdateHotRect();
   control->ChangeScale(3, 2);
