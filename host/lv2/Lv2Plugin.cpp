@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "host/HostError.h"
@@ -23,7 +24,6 @@ struct TControlRange {
 
 // Frequency in hertz and Amount as the knob's position, in the order of the control ports.
 constexpr std::array<TControlRange, 2> ControlRanges{{{0, 20, 100}, {1, 0, 1}}};
-constexpr int32_t FrequencyParam = ControlRanges[0].Param;
 
 // A port value on the plug-in's external scale. Values beyond the port's range count as its ends, so
 // that the parameter stays within the range of its knob.
@@ -33,6 +33,16 @@ int32_t ExternalValue(const TControlRange& range, float value) {
 }
 
 constexpr float NotSeen = std::numeric_limits<float>::quiet_NaN();
+
+// The plug-in refuses a state of a later version and keeps its values; the adapter refuses it first, so
+// that a refused state leaves the controls' bookkeeping alone too.
+constexpr int32_t PlugStateVersion = 1;
+
+bool IsKnownVersion(const uint8_t* state) {
+  int32_t version = 0;
+  std::memcpy(&version, state, sizeof version);
+  return version <= PlugStateVersion;
+}
 
 }  // namespace
 
@@ -56,10 +66,9 @@ void TLv2Plugin::AnnounceSampleRate(double sampleRate) {
   const double rate = std::nearbyint(sampleRate);
   if (!(rate >= 1 && rate <= std::numeric_limits<int32_t>::max()))
     throw THostError(PluginUri, "the host's sample rate " + std::to_string(sampleRate) + " is not usable");
+  // The coefficients keep the rate they were made for until the frequency is set again, which the first
+  // block does with the host's value (or a restored state with its own).
   FInstance.HandleMessage(pmSampleRate, 0, static_cast<int64_t>(rate));
-  // The coefficients keep the rate they were made for until the frequency is set again.
-  const int32_t raw = FInstance.ParamOperation(FrequencyParam, 0, pfRead);
-  FInstance.ParamOperation(FrequencyParam, raw, pfStore | pfUpdateControl);
 }
 
 void TLv2Plugin::ConnectPort(uint32_t port, void* data) noexcept {
@@ -143,7 +152,7 @@ LV2_State_Status TLv2Plugin::RestoreState(LV2_State_Retrieve_Function retrieve, 
   uint32_t flags = 0;
   const auto* bytes = static_cast<const uint8_t*>(retrieve(handle, FStateKey, &size, &type, &flags));
   if (!bytes) return LV2_STATE_ERR_NO_PROPERTY;
-  if (type != FChunkType || size != PlugStateBytes) return LV2_STATE_ERR_BAD_TYPE;
+  if (type != FChunkType || size != PlugStateBytes || !IsKnownVersion(bytes)) return LV2_STATE_ERR_BAD_TYPE;
   TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
   FInstance.ExchangeState(stream.Stream(), false);
   ForgetSeenControls();

@@ -57,7 +57,7 @@ class TLv2Plugin {
 
   // The plug-in's state as one chunk under StateKeyUri. Without the URI map there is no state.
   LV2_State_Status SaveState(LV2_State_Store_Function store, LV2_State_Handle handle);
-  // A missing, mistyped or wrongly sized chunk leaves the instance as it was.
+  // A missing, mistyped or wrongly sized chunk, or one of a later version, leaves the instance as it was.
   LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
   uint32_t BufferFrames() const { return FBufferFrames; }

@@ -181,21 +181,26 @@ TEST_F(Lv2Adapter, SavesThePlugInsOwnStateAsOneChunk) {
   EXPECT_EQ(saved.Bytes, StateBytes(1, 320, 614));
 }
 
+// Restored before the first block or between two, the state holds until the host moves a port.
 TEST_F(Lv2Adapter, ARestoredStateHoldsUntilTheHostMovesAPort) {
   const std::vector<float> input = TestSignal(8000, Rate);
-  const auto instance = NewInstance();
-  instance->Render(Slice(input, 0, 1000), 1000);
-  // Raw 1024 is 100 Hz; raw 0 on the Amount knob is no boost at all.
-  ASSERT_EQ(RestoreDirectly(*this, *instance, {StateBytes(1, 1024, 0)}), LV2_STATE_SUCCESS);
-  EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 1024, 0));
-  const std::vector<float> unboosted = Slice(input, 1000, 1000);
-  EXPECT_TRUE(SameBits(instance->Render(unboosted, 1000), unboosted)) << "the ports' old values came back";
-  instance->Amount = 0.5f;
-  instance->Render(Slice(input, 2000, 1000), 1000);
-  EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 1024, 512));
+  for (const uint32_t framesBefore : {0u, 1000u}) {
+    const auto instance = NewInstance();
+    if (framesBefore > 0) instance->Render(Slice(input, 0, framesBefore), framesBefore);
+    // Raw 1024 is 100 Hz; raw 0 on the Amount knob is no boost at all.
+    ASSERT_EQ(RestoreDirectly(*this, *instance, {StateBytes(1, 1024, 0)}), LV2_STATE_SUCCESS);
+    EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 1024, 0));
+    const std::vector<float> unboosted = Slice(input, 1000, 1000);
+    EXPECT_TRUE(SameBits(instance->Render(unboosted, 1000), unboosted))
+        << framesBefore << " frames before: the ports' values came back";
+    instance->Amount = 0.5f;
+    instance->Render(Slice(input, 2000, 1000), 1000);
+    EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 1024, 512)) << framesBefore << " frames before";
+  }
 }
 
-// A state the plug-in cannot take leaves the instance as it was: its values, its sound.
+// A state the adapter cannot take leaves the instance as it was, before the first block or between two:
+// its values, its sound, and the host's controls applied as ever.
 TEST_F(Lv2Adapter, AMissingOrDamagedStateChangesNothing) {
   struct TCase {
     const char* What;
@@ -210,22 +215,23 @@ TEST_F(Lv2Adapter, AMissingOrDamagedStateChangesNothing) {
       {"8 bytes", {std::vector<uint8_t>(8, 0)}, LV2_STATE_ERR_BAD_TYPE},
       {"16 bytes", {longer}, LV2_STATE_ERR_BAD_TYPE},
       {"empty", {std::vector<uint8_t>{}}, LV2_STATE_ERR_BAD_TYPE},
-      // A later version is the plug-in's to refuse.
-      {"version 2", {StateBytes(2, 1024, 0)}, LV2_STATE_SUCCESS},
+      {"a later version", {StateBytes(2, 1024, 0)}, LV2_STATE_ERR_BAD_TYPE},
   };
   const std::vector<float> input = TestSignal(4000, Rate);
-  for (const TCase& c : cases) {
-    const auto instance = NewInstance();
-    instance->Frequency = 45;
-    instance->Amount = 0.6f;
-    std::vector<float> got = instance->Render(Slice(input, 0, 2000), 1000);
-    EXPECT_EQ(RestoreDirectly(*this, *instance, c.Offered), c.Status) << c.What;
-    EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 320, 614)) << c.What;
-    const std::vector<float> rest = instance->Render(Slice(input, 2000, 2000), 1000);
-    got.insert(got.end(), rest.begin(), rest.end());
-    const std::vector<float> expected = DirectRender(input, Rate, {45, 0.6f}, 1000);
-    EXPECT_TRUE(SameBits(got, expected)) << c.What << ": " << FirstDifference(got, expected);
-  }
+  const std::vector<float> expected = DirectRender(input, Rate, {45, 0.6f}, 1000);
+  for (const TCase& c : cases)
+    for (const size_t framesBefore : {size_t{0}, size_t{2000}}) {
+      const std::string what = c.What + std::string(framesBefore ? " between blocks" : " before the first block");
+      const auto instance = NewInstance();
+      instance->Frequency = 45;
+      instance->Amount = 0.6f;
+      std::vector<float> got = instance->Render(Slice(input, 0, framesBefore), 1000);
+      EXPECT_EQ(RestoreDirectly(*this, *instance, c.Offered), c.Status) << what;
+      const std::vector<float> rest = instance->Render(Slice(input, framesBefore, 4000 - framesBefore), 1000);
+      got.insert(got.end(), rest.begin(), rest.end());
+      EXPECT_EQ(SaveDirectly(*this, *instance).Bytes, StateBytes(1, 320, 614)) << what;
+      EXPECT_TRUE(SameBits(got, expected)) << what << ": " << FirstDifference(got, expected);
+    }
 }
 
 // Through lilv's saved states, as hosts keep them with their projects: the port values and the
