@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Lv2Fixture.h"
+#include "tests/common/PlugStateBytes.h"
 
 namespace lv2test {
 namespace {
@@ -50,13 +51,7 @@ TSavedState SaveDirectly(TLv2Fixture& fixture, TLilvInstance& instance) {
   return saved;
 }
 
-std::vector<uint8_t> StateBytes(int32_t version, int32_t frequency, int32_t amount) {
-  std::vector<uint8_t> bytes(12);
-  std::memcpy(bytes.data(), &version, 4);
-  std::memcpy(bytes.data() + 4, &frequency, 4);
-  std::memcpy(bytes.data() + 8, &amount, 4);
-  return bytes;
-}
+using testcommon::StateBytes;
 
 // What a host's store hands back on restore; nullopt when it has nothing under the key.
 struct TOffered {

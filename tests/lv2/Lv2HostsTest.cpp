@@ -89,6 +89,8 @@ std::vector<std::string> Lv2ApplyArguments(const std::string& in, const std::str
   return arguments;
 }
 
+void PrintTo(const THostCase& host, std::ostream* out) { *out << host.Program; }
+
 const THostCase HostCases[] = {
     {"lv2file", 512, Lv2FileArguments},
     {"lv2apply", 1, Lv2ApplyArguments},

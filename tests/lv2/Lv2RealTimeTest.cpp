@@ -26,6 +26,8 @@ struct TControlMotion {
 
 const TControlMotion Motions[] = {{"still", false}, {"changing", true}};
 
+void PrintTo(const TControlMotion& motion, std::ostream* out) { *out << motion.What; }
+
 class Lv2RealTime : public TLv2Fixture, public ::testing::WithParamInterface<TControlMotion> {};
 
 // The probe sees what it must: one allocation, one free, one lock, where the test makes them.
