@@ -7,10 +7,6 @@
 #include <cerrno>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
-
 namespace lv2test {
 namespace {
 
@@ -128,7 +124,11 @@ int pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex, co
 
 #if defined(__SANITIZE_ADDRESS__)
 
-// The address sanitizer owns malloc; it tells its hooks of every allocation and free.
+// The address sanitizer owns malloc; it tells its hooks of every allocation and free. Declared here, as
+// the compiler's sanitizer headers are not always installed.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
 namespace {
 
 void OnAllocation(const volatile void*, size_t) { lv2test::CountAllocation(); }
