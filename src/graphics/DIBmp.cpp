@@ -369,6 +369,10 @@ void ReleaseScratchDIB(TDIB* dib) {
   dib->SetClipRect(clip);
 }
 
+void FreeScratchDIBs() {
+  std::erase_if(ScratchPool(), [](const std::unique_ptr<TDIB>& dib) { return dib->ClipRect().Left == FreeMark; });
+}
+
 // ---- unit ----
 
 namespace DIBmp {

@@ -478,6 +478,9 @@ const std::array<int32_t, 257>& CoverageCurve(int32_t curve);
 // The bitmap is 32-bit, at least width x height, clipped to (0, 0, width, height); it stays the pool's.
 TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly);
 void ReleaseScratchDIB(TDIB* dib);
+// Frees the pool's bitmaps that are not taken, so that later requests get bitmaps of the sizes they ask
+// for (after a change of display density, say); taken ones stay the pool's until they are given back.
+void FreeScratchDIBs();
 
 // The unit's start-up and shutdown (counted): the coverage curves, the DSP library (its renderer factory and
 // the row primitives the shapes bind) and the scratch pool.
