@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/DeviceContexts.h"
+#include "platform/core/Geometry.h"
+#include "platform/vcl/Colors.h"
+#include "src/graphics/DIBmp.h"
+
+// A raised pair of shades of a colour: `Light` for the edges facing the light (top and left), `Dark` for
+// the others, each channel `strength` away from the colour's and limited to 0..255.
+struct TFrameShades {
+  TColor Light = clBlack;
+  TColor Dark = clBlack;
+};
+TFrameShades FrameShadesOf(TColor color, int32_t strength);
+
+// The strength of the edge a plain window frame shows inside its black line.
+constexpr int32_t WindowFrameShadeStrength = 86;
+
+// The non-client frame of a window, drawn on a context over the whole window (device (0, 0) is the window's
+// top-left) and only outside `client` (window coordinates); the context's clip and origin are left as
+// they were.
+//
+// Plain: a one-pixel black line around the window; inside it, when there is room, a one-pixel edge in the
+// colour's shades (light top and left, dark bottom and right); the rest of the frame in the colour.
+void PaintPlainWindowFrame(Platform::TDeviceContext& dc, Platform::TSize window, const Platform::TRect& client,
+                           TColor color);
+// With a wallpaper: the wallpaper tiled over the whole window by its margins, seen only in the frame.
+void PaintWallpaperWindowFrame(Platform::TDeviceContext& dc, Platform::TSize window, const Platform::TRect& client,
+                               const TDIB& wallpaper, const Platform::TRect& margins);
