@@ -25,6 +25,17 @@ TControl* GetMouseControl();
 
 enum class TMouseEventKind { Down, Move, Up, DoubleClick };
 
+// Touch contacts reach the controls' DoTouch from whoever dispatches a window's touch input. The class
+// library does it itself (TWinControl::WMTouch): the control reads the contacts of the running call with
+// DispatchedTouchPoints, which is empty outside one. A touch engine that dispatches windows on its own
+// installs a hook that answers, for each window, whether the engine handles it; the class library then
+// leaves that window's touch input to the engine, so that no control gets a contact twice. The engine
+// takes its hook back (an empty one) before it goes.
+using TTouchEngineHook = TMethod<bool(TWinControl* window)>;
+void SetTouchEngineHook(TTouchEngineHook hook);
+TTouchEngineHook TouchEngineHook();
+const std::vector<TTouchPoint>& DispatchedTouchPoints();
+
 // A mouse event at a screen point: to the window of the control holding the capture, else to the window
 // under the point, as TWinControl::MouseEventAt in that window's client coordinates. False when no
 // control's window is there.
@@ -163,6 +174,9 @@ class TWinControl : public TControl {
   virtual void CNChar(TMessage& message);
   // A key offered to the controls for dialog navigation; nothing here takes it.
   virtual void CMDialogKey(TMessage& message);
+  // A child was inserted (LParam 1) or is about to be removed (LParam 0); WParam: the TControl*. Nothing
+  // here; containers that keep something per child override it.
+  virtual void CMControlChange(TMessage& message);
 
   // The platform's input messages for the window. Mouse messages become MouseEventAt in the window's
   // client coordinates, with the shift state they carry; the release of the right button asks for the
@@ -194,9 +208,9 @@ class TWinControl : public TControl {
   // OnEnter or OnExit runs.
   virtual void WMSetFocus(TMessage& message);
   virtual void WMKillFocus(TMessage& message);
-  // Touch contacts: each contact belongs from its beginning to its end to the enabled control with
-  // csTouch under the point where it began (none: it is dropped); every control gets its contacts of
-  // the message in one DoTouch.
+  // Touch contacts, unless the touch engine's hook claims the window: each contact belongs from its
+  // beginning to its end to the enabled control with csTouch under the point where it began (none: it is
+  // dropped); every control gets its contacts of the message in one DoTouch (DispatchedTouchPoints).
   virtual void WMTouch(TMessage& message);
   // A gesture goes to the control under the point where it began that asks for it (Touch's
   // InteractiveGestures), as cmGesture; unhandled, it passes to the parent while the control's options
@@ -204,6 +218,12 @@ class TWinControl : public TControl {
   virtual void WMGesture(TMessage& message);
   // Before a gesture begins the window wants exactly the gestures of the controls that could get it.
   virtual void WMGestureNotify(TMessage& message);
+  // How well a finger's contact hits the window (msgTouchHitTesting); the platform evaluates the client
+  // area.
+  virtual void WMTouchHitTesting(TMessage& message);
+  // Files dropped on the window (WParam: the drop, for DroppedFileCount and the others); the platform
+  // finishes the drop once the message is delivered.
+  virtual void WMDropFiles(TMessage& message);
 
   // Whether the window is registered for touch: when the control or one of its windowless children
   // has csTouch.

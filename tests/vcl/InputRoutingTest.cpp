@@ -514,6 +514,42 @@ TEST_F(InputRoutingTest, TouchContactsReachTheControlThatTakesTouchesAsDoTouch) 
   EXPECT_FALSE(Platform::IsTouchWindow(Panel->Handle()));
 }
 
+// Stands for a touch engine: it claims the window it is told to and notes every window it is asked about.
+struct TTouchEngineStandIn {
+  TWinControl* Handled = nullptr;
+  std::vector<TWinControl*> Asked;
+  bool HandlesWindow(TWinControl* window) {
+    Asked.push_back(window);
+    return window == Handled;
+  }
+};
+
+TEST_F(InputRoutingTest, AWindowATouchEngineHandlesGetsNoContactsFromTheClassLibrary) {
+  B->SetControlStyle(B->ControlStyle() | csTouch);
+  TTouchEngineStandIn engine;
+  SetTouchEngineHook(TTouchEngineHook::Of<&TTouchEngineStandIn::HandlesWindow>(&engine));
+  struct TTakenBack {
+    ~TTakenBack() { SetTouchEngineHook({}); }
+  } takenBack;
+  const TPoint onB = At(B, {30, 30});
+  auto tap = [&](uint32_t id) {
+    for (const uint32_t flags : {uint32_t{Platform::tfDown}, uint32_t{Platform::tfUp}}) {
+      Backend->InjectTouch({{id, {onB.X * 100, onB.Y * 100}, flags, {}}});
+      Platform::ProcessMessages();
+    }
+  };
+  tap(1);
+  engine.Handled = Panel;
+  tap(2);
+  SetTouchEngineHook({});
+  tap(3);
+  std::vector<uint32_t> ids;
+  for (const TTouchPoint& point : B->Touches) ids.push_back(point.Id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 1, 3, 3})) << "the engine's window is left to the engine";
+  EXPECT_EQ(engine.Asked, (std::vector<TWinControl*>(4, Panel)));
+  EXPECT_TRUE(DispatchedTouchPoints().empty()) << "outside a DoTouch";
+}
+
 TEST_F(InputRoutingTest, AGestureReachesTheControlThatAsksForIt) {
   B->Touch()->InteractiveGestures = igZoom;
   const TPoint onB = At(B, {30, 30});

@@ -50,10 +50,10 @@ class TRecordingControl : public TGraphicControl {
     Note(u"wheel " + IntToStr(wheelDelta));
     return TakesWheel;
   }
-  bool DoTouch(const std::vector<TTouchPoint>& points) override {
+  void DoTouch() override {
+    const std::vector<TTouchPoint>& points = DispatchedTouchPoints();
     Touches.insert(Touches.end(), points.begin(), points.end());
     Note(u"touch " + IntToStr(static_cast<int32_t>(points.size())));
-    return true;
   }
 
  protected:
