@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/DropFiles.h"
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
@@ -389,19 +390,31 @@ TEST_F(ControlTest, TheControlUnderAScreenPointIncludesDisabledOnesWhenAsked) {
   EXPECT_EQ(FindDragTarget({5, 5}, true), nullptr);
 }
 
-TEST_F(ControlTest, ReflectedKeysReachTheKeyEventsAndAUsedKeyAnswersOne) {
+// A form that navigates with Enter.
+class TDialogForm : public TForm {
+ public:
+  using TForm::TForm;
+
+ protected:
+  void CMDialogKey(TMessage& message) override { message.Result = message.WParam == vkReturn ? 1 : 0; }
+};
+
+// The reflected key-down answers for the form's navigation; the key message itself is the control's to
+// handle, and reaches its key events.
+TEST_F(ControlTest, AReflectedKeyAnswersForNavigationAndTheKeyMessageReachesTheKeyEvents) {
   struct TKeys {
     std::vector<uint16_t> Down;
-    void KeyDown(TObject*, uint16_t& key, TShiftState) {
-      Down.push_back(key);
-      if (key == vkReturn) key = 0;
-    }
+    void KeyDown(TObject*, uint16_t& key, TShiftState) { Down.push_back(key); }
   } keys;
-  auto* panel = Make<TCustomControl>(Form.get(), Form.get(), u"Panel", {0, 0, 10, 10});
+  auto form = NewRootComponent<TDialogForm>();
+  auto* panel = Make<TCustomControl>(form.get(), form.get(), u"Panel", {0, 0, 10, 10});
   panel->OnKeyDown = TKeyEvent::Of<&TKeys::KeyDown>(&keys);
-  EXPECT_EQ(panel->Perform(cnKeyDown, vkReturn), 1);
-  EXPECT_EQ(panel->Perform(cnKeyDown, vkUp), 0);
-  EXPECT_EQ(keys.Down, (std::vector<uint16_t>{vkReturn, vkUp}));
+  EXPECT_EQ(panel->Perform(cnKeyDown, Platform::kcEnter), 1);
+  EXPECT_EQ(panel->Perform(cnKeyDown, Platform::kcUp), 0);
+  EXPECT_TRUE(keys.Down.empty()) << "the reflection is not the key's handling";
+  Platform::SendWindowMessage(panel->Handle(), Platform::msgKeyDown, Platform::kcUp, 0);
+  Platform::SendWindowMessage(panel->Handle(), Platform::msgKeyDown, Platform::kcEnter, 0);
+  EXPECT_EQ(keys.Down, (std::vector<uint16_t>{vkUp, vkReturn})) << "a sent key is not reflected";
 }
 
 TEST_F(ControlTest, AWindowlessCanvasDrawsAtItsPlaceClippedToIt) {
