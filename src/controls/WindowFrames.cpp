@@ -43,3 +43,21 @@ void PaintWallpaperWindowFrame(Platform::TDeviceContext& dc, TSize window, const
   dc.ExcludeClipRect(client);
   TileNineSlice(wallpaper, margins, dc, window);
 }
+
+TRect ClientInsideFrame(const TRect& bounds, const TRect& frame) {
+  return {bounds.Left + frame.Left, bounds.Top + frame.Top, bounds.Right - frame.Right, bounds.Bottom - frame.Bottom};
+}
+
+void RemakeWindowForFrame(TWinControl& control) {
+  if (!control.HandleAllocated()) return;
+  control.DestroyHandle();
+  control.HandleNeeded();
+  control.Realign();
+}
+
+int32_t ScaleWidth(int32_t width, int32_t m, int32_t d) { return Platform::SaturateToInt32(int64_t{width} * m / d); }
+
+TRect ScaleWidths(const TRect& widths, int32_t m, int32_t d) {
+  return {ScaleWidth(widths.Left, m, d), ScaleWidth(widths.Top, m, d), ScaleWidth(widths.Right, m, d),
+          ScaleWidth(widths.Bottom, m, d)};
+}

@@ -5,6 +5,7 @@
 #include "platform/core/DeviceContexts.h"
 #include "platform/core/Geometry.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/WinControl.h"
 #include "src/graphics/DIBmp.h"
 
 // A raised pair of shades of a colour: `Light` for the edges facing the light (top and left), `Dark` for
@@ -29,3 +30,13 @@ void PaintPlainWindowFrame(Platform::TDeviceContext& dc, Platform::TSize window,
 // With a wallpaper: the wallpaper tiled over the whole window by its margins, seen only in the frame.
 void PaintWallpaperWindowFrame(Platform::TDeviceContext& dc, Platform::TSize window, const Platform::TRect& client,
                                const TDIB& wallpaper, const Platform::TRect& margins);
+
+// The client area a frame of the given widths leaves of a window's bounds (the platform keeps what of it
+// lies inside the window: nothing, for a frame wider than the window).
+Platform::TRect ClientInsideFrame(const Platform::TRect& bounds, const Platform::TRect& frame);
+// The platform asks a window for its client area only when it is made or sized: a control whose frame
+// changed gets its window made anew (when it has one) and aligns its children to the new client area.
+void RemakeWindowForFrame(TWinControl& control);
+// Widths scaled by m/d in integer arithmetic (the quotient truncated), as margins and frames scale.
+int32_t ScaleWidth(int32_t width, int32_t m, int32_t d);
+Platform::TRect ScaleWidths(const Platform::TRect& widths, int32_t m, int32_t d);
