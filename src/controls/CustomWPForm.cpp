@@ -140,14 +140,20 @@ void TCustomWPForm::WMSetCursor(TMessage& message) {
   message.Result = 1;
 }
 
+// The platform's handling would offer the turn to the control under the pointer once more; a control that
+// was offered it and left it passes it up to its parents instead, as that handling would next.
 void TCustomWPForm::WMMouseWheel(TMessage& message) {
   if (message.Result != 0) return;
-  if ((FormFlags & wfWheelUnderCapture) || Platform::MouseCaptureWindow() == 0) {
-    message.Result = OfferWheelUnderPointer(*this, ReadWheelNotification(message));
-  } else {
+  if (!(FormFlags & wfWheelUnderCapture) && Platform::MouseCaptureWindow() != 0) {
     message.Result = 1;
+    return;
   }
-  if (message.Result == 0) TCustomForm::WMMouseWheel(message);
+  const TWheelNotification wheel = ReadWheelNotification(message);
+  TControl* target = WheelTargetUnderPointer(*this, wheel);
+  if (!target) return TCustomForm::WMMouseWheel(message);
+  for (TControl* control = target; control && message.Result == 0;
+       control = control == this ? nullptr : control->Parent())
+    message.Result = OfferWheel(*control, wheel);
 }
 
 void TCustomWPForm::WMNonClientCalcSize(TMessage& message) {

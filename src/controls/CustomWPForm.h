@@ -54,8 +54,9 @@ class TCustomWPForm : public TCustomForm, public TQuickFormFlags {
   void WMEraseBackground(TMessage& message) override;
   // Over a disabled window (the error hit code) the pointer is the arrow.
   void WMSetCursor(TMessage& message) override;
-  // Unless handled: to the control under the pointer when nothing has the mouse (or the form flags say
-  // so), else swallowed; then, still unhandled, the platform's routing.
+  // Unless handled: while the mouse is captured (and the form flags do not say otherwise) swallowed; else
+  // to the control under the pointer and up through its parents to the form until one takes it, or,
+  // with no control under the pointer but the form, the platform's routing.
   void WMMouseWheel(TMessage& message) override;
   // While the frame is on and the form is not being docked, the client area is the window less it.
   virtual void WMNonClientCalcSize(TMessage& message);

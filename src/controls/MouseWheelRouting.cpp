@@ -38,10 +38,13 @@ TWheelNotification ReadWheelNotification(const TMessage& message) {
   return wheel;
 }
 
-int64_t OfferWheelUnderPointer(const TControl& self, const TWheelNotification& wheel) {
+TControl* WheelTargetUnderPointer(const TControl& self, const TWheelNotification& wheel) {
   TControl* target = FindDragTarget(wheel.MousePos, false);
-  if (!target || target == &self) return 0;
-  return target->Perform(cmMouseWheel, wheel.WParam, wheel.LParam);
+  return target == &self ? nullptr : target;
+}
+
+int64_t OfferWheel(TControl& control, const TWheelNotification& wheel) {
+  return control.Perform(cmMouseWheel, wheel.WParam, wheel.LParam);
 }
 
 void TMouseWheelRouter::Route(TControl& self, TMessage& message) {
@@ -49,7 +52,8 @@ void TMouseWheelRouter::Route(TControl& self, TMessage& message) {
   if (Platform::MouseCaptureWindow() == 0) {
     const TFlagScope routing(FRouting);
     const TWheelNotification wheel = ReadWheelNotification(message);
-    message.Result = OfferWheelUnderPointer(self, wheel);
+    TControl* target = WheelTargetUnderPointer(self, wheel);
+    message.Result = target ? OfferWheel(*target, wheel) : 0;
     if (message.Result == 0) self.DoMouseWheel(wheel.Shift, wheel.Delta, wheel.MousePos);
   }
   message.Result = 1;

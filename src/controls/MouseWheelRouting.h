@@ -20,9 +20,10 @@ struct TWheelNotification {
 // From the platform's wheel messages (both wheels) or from the notification itself.
 TWheelNotification ReadWheelNotification(const Platform::TMessage& message);
 
-// The control under the pointer, when there is one and it is not `self`, gets the notification; its answer
-// (0 when nobody was offered it).
-int64_t OfferWheelUnderPointer(const TControl& self, const TWheelNotification& wheel);
+// The control under the pointer, when there is one and it is not `self`; else nullptr.
+TControl* WheelTargetUnderPointer(const TControl& self, const TWheelNotification& wheel);
+// The control's answer to the notification (not 0: it took the turn).
+int64_t OfferWheel(TControl& control, const TWheelNotification& wheel);
 
 // The wheel of an editor window: a turn while the mouse is captured (a knob being dragged) is swallowed,
 // any other goes to the control under the pointer and, when that leaves it, to the window's own wheel
