@@ -18,7 +18,8 @@ constexpr int32_t BasePPI = 96;
 constexpr int32_t MaxPPI = 384;
 // The measured density is believed between these.
 constexpr uint32_t MaxTruePPI = 400;
-// Subtracted before rounding, so that a value exactly half-way rounds down: just below a half as a float.
+// Rounding after taking away just under a half (a half less a float's step) gives the whole part of a
+// value, and an exact whole number stays itself.
 constexpr double RoundDownBias = 0.4999999701976776;
 constexpr const char16_t* SharedSettingsKey = u"Software\\Corvane\\Shared\\General";
 

@@ -33,7 +33,7 @@ class TDispMetrics {
   float StrokeScale() const { return FStrokeScale; }
   int32_t WholeScale() const { return FWholeScale; }
 
-  // x at this density, rounded with a bias just below a half, so that halves round down.
+  // x at this density, its whole part: rounded after taking just under a half away.
   int32_t ScaleRound(float x) const;
 
  private:
@@ -56,8 +56,8 @@ std::unordered_map<int32_t, std::unique_ptr<TDispMetrics>>* MonitorMetrics();
 
 // The first monitor's measured density (96..400), 0 until measured.
 int32_t TruePPI();
-// Pixels the pointer must move on an axis before a drag starts: twice the text scale of the metrics set
-// up last, rounded with the same bias as ScaleRound.
+// Pixels the pointer must move on an axis before a drag starts: the whole part of twice the text scale of
+// the metrics set up last.
 int32_t DragThreshold();
 // Whether lines scale fully with the density (bit 0 of "PPI flags"); on unless the settings say otherwise.
 bool FullLineScaling();

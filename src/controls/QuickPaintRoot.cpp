@@ -180,7 +180,10 @@ void PaintListed(const TQuickPaintList& list, const TRect& p, TDeviceContext& s,
   const TPoint w = s.WindowOrigin();
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     const TQuickPaintEntry& entry = list[i];
-    if (Platform::IsRectEmpty(Platform::IntersectRect(entry.Rect, p))) continue;
+    // An entry whose visible part misses the paint rectangle would be clipped to nothing.
+    if (entry.Region ? !entry.Region->Intersects(p) : Platform::IsRectEmpty(Platform::IntersectRect(entry.Rect, p))) {
+      continue;
+    }
     PaintListEntry(entry, s, bitmap, w);
     RestoreClip(s, savedClip);
   }

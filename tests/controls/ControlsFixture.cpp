@@ -1,30 +1,35 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <fstream>
+
 #include "platform/core/Painting.h"
 #include "platform/core/Windows.h"
+#include "src/controls/QuickAnimation.h"
 
 namespace controlstest {
 
-void TFillControl::Paint() {
-  TDIB* dib = QuickCanvas()->DIB();
+namespace {
+
+// Fills the control with the colour: into its canvas's bitmap, writing down the bitmap's clip, or without
+// one through the context. Answers whether there was a bitmap.
+bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect>& paints) {
+  TDIB* dib = QuickCanvasOf(&control)->DIB();
   if (!dib) {
-    ++ContextPaints;
-    Canvas()->DC().FillSolidRect(LocalRect(this), PlatformColour(Colour));
-    return;
+    control.Canvas()->DC().FillSolidRect(LocalRect(&control), PlatformColour(colour));
+    return false;
   }
-  Paints.push_back(dib->ClipRect());
-  dib->FillRect(LocalRect(this), Colour, 256);
+  paints.push_back(dib->ClipRect());
+  dib->FillRect(LocalRect(&control), colour, 256);
+  return true;
 }
 
-void TFillPanel::Paint() {
-  TDIB* dib = QuickCanvas()->DIB();
-  if (!dib) {
-    Canvas()->DC().FillSolidRect(LocalRect(this), PlatformColour(Colour));
-    return;
-  }
-  Paints.push_back(dib->ClipRect());
-  dib->FillRect(LocalRect(this), Colour, 256);
+}  // namespace
+
+void TFillControl::Paint() {
+  if (!FillControl(*this, Colour, Paints)) ++ContextPaints;
 }
+
+void TFillPanel::Paint() { FillControl(*this, Colour, Paints); }
 
 void TFillPanel::WMPaint(TMessage& message) {
   if (message.WParam == 0) ++OwnWindowPaints;
@@ -37,6 +42,9 @@ TControlsFixture::TControlsFixture() : Owner(NewRootComponent<TComponent>()) {
   Backend->SetDebugEcho(false);
   Platform::StartPlatform(std::move(backend));
   Forms::Initialization();
+  // The animation settings outlive the framework (they are the process's): each test starts from theirs.
+  QuickAnimation::SetAnimationLevel(2);
+  QuickAnimation::SetSmoothTime(128);
   QuickControls::Initialization();
   FHost = Backend->CreateForeignWindow({100, 100, 600, 400}, HostPixel);
 }
@@ -65,6 +73,13 @@ Platform::TRegion TControlsFixture::PendingIn(TWinControl* root) {
   Platform::TRegion region;
   Platform::WindowUpdateRegion(root->Handle(), region);
   return region;
+}
+
+void TControlsFixture::ReadSettings(const std::string& lines) {
+  std::ofstream file(Settings.Folder().File("registry.ini"), std::ios::binary | std::ios::trunc);
+  if (!lines.empty()) file << "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\General]\n" << lines;
+  file.close();
+  ReadSharedSettings();
 }
 
 }  // namespace controlstest

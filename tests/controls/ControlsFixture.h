@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backends/headless/HeadlessBackend.h"
@@ -89,6 +90,9 @@ class TControlsFixture : public testing::Test {
   uint32_t PixelAt(const TControl* control, int32_t x, int32_t y) const;
   // The update region of the root's window.
   static Platform::TRegion PendingIn(TWinControl* root);
+  // Replaces the store with these lines of the shared settings key (empty: the key is absent) and reads
+  // them again.
+  void ReadSettings(const std::string& lines);
 
   supporttest::TSettingsFile Settings;
   Platform::Headless::THeadlessBackend* Backend;
