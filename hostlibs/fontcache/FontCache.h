@@ -38,17 +38,25 @@
 //     Glow          a soft halo of two pixels in the text colour, at half the opacity
 //     OutGlow       a soft dark halo of two pixels (black at half the opacity) that sets the text off
 //   Other values act as Default. Shadows and halos of a text are drawn before any of its glyphs.
-// - Hinting (TFontHinting):
-//     None      outlines as designed, fractional advances
-//     Default   the automatic hinter: stems and heights snapped to the pixel grid, whole-pixel advances
+// - Hinting (TFontHinting): how outlines meet the pixel grid, and the advances the layout (and so every
+//   measurement) counts.
+//     None      outlines as designed; advances as designed
+//     Default   the automatic hinter on the vertical axis: heights snapped to the grid, the horizontal left
+//               as designed; the layout counts the whole-pixel advances the automatic hinter gives at full
+//               strength, while the glyphs are drawn at the font's own advances (see Texts)
 //     Light     the automatic hinter on the vertical axis only; advances as designed
 //     Internal  the font's own hinting instructions (none when it has none), whole-pixel advances
-//     LCD       the automatic hinter at full strength on both axes: the crispest stems, for low densities
+//     LCD       the automatic hinter at full strength on both axes: the crispest stems, for low densities;
+//               whole-pixel advances
 //   Other values act as Default.
 // - FontFlags: reserved, no bit has a meaning yet.
-// A glyph is rasterised once per font object (the attributes fix its size) and kept: later texts reuse it.
-// Characters the face lacks share its "missing" glyph. A font object keeps at most FontGlyphBudget bytes of
-// glyph coverage; glyphs beyond it are made again for each text that needs them.
+// A glyph's pen position is kept to the nearest FontSubpixelPhases-th of a pixel, and the glyph is
+// rasterised at that phase of a pixel; Internal and LCD fit stems to the grid horizontally and draw at whole
+// pixels only (one phase). A glyph is rasterised once per font object (the attributes fix its size) and
+// phase, and kept: later texts reuse it. Characters the face lacks share its "missing" glyph. A font object
+// keeps at most FontGlyphBudget bytes of glyph coverage, every phase of a glyph counted as a glyph of its
+// own; glyphs beyond it are made again for each text that needs them. A text measured for its layout alone
+// reads only the advances, which every glyph keeps, and rasterises nothing.
 //
 // Texts (the Text operation, through TFontTextRecord)
 // ---------------------------------------------------
@@ -69,6 +77,12 @@
 // -MaxXSpacing..MaxXSpacing (no limit when MaxXSpacing is negative or not a number). Lines follow each other
 // at YSpacing times the line height (ascender to descender); a text of n lines is
 // (n - 1) × YSpacing × line height + line height high.
+//
+// A line starts on a whole pixel and is as wide as the advances the hinting gives. Where the glyphs are drawn
+// at other advances (Default hinting), each run of characters (a line, or the start and the end an ellipsis
+// keeps) is drawn at those advances and the difference from its width is shared evenly between its
+// characters: the gaps between letters follow the font's design and the run fills its box exactly. A run is
+// drawn the same wherever it stands.
 //
 // Layout flags (other bits are ignored):
 //   0x3        horizontal alignment of each line in the box: 0 left, 1 right, 2 centred (3 acts as 0)
@@ -176,6 +190,7 @@ constexpr uint32_t FontKeepInside = 0x2000000;
 
 constexpr size_t FontTextMaxLength = 1 << 20;
 constexpr uint64_t FontGlyphBudget = uint64_t{32} << 20;
+constexpr int32_t FontSubpixelPhases = 4;  // a power of two
 
 // Singles, in pixels.
 struct TFontMetrics {
@@ -206,10 +221,11 @@ struct TFontObject {
   const TFontObjectOperations* Operations;
 };
 
-// Counted since the library was loaded; a lookup is one character of one text.
+// Counted since the library was loaded. A lookup is one character of one text that is drawn or whose pixels
+// are measured, at the phase it is drawn at; a glyph is one phase of a glyph.
 struct TFontCacheStats {
   uint64_t GlyphHits;    // lookups served from a cache
-  uint64_t GlyphMisses;  // lookups that rasterised the glyph
+  uint64_t GlyphMisses;  // lookups that rasterised the glyph at its phase
   uint64_t GlyphsCached;
   uint64_t GlyphBytes;  // coverage kept for them
   uint32_t FontObjects;

@@ -61,10 +61,10 @@ void Draw(const TTextLayout& layout, const TFontTextRecord& record, const THaloP
   if (halo.Opacity > 0) {
     const TPaint paint{halo.TextColour ? record.Colour : 0xFF000000u, alpha * halo.Opacity / 256};
     for (const TPlacedGlyph& placed : layout.Glyphs)
-      BlendCoverage(target, placed.Glyph->Halo, placed.X, placed.Y, paint);
+      BlendCoverage(target, placed.Image->Halo, placed.X, placed.Y, paint);
   }
   const TPaint paint{record.Colour, alpha};
-  for (const TPlacedGlyph& placed : layout.Glyphs) BlendCoverage(target, placed.Glyph->Body, placed.X, placed.Y, paint);
+  for (const TPlacedGlyph& placed : layout.Glyphs) BlendCoverage(target, placed.Image->Body, placed.X, placed.Y, paint);
 }
 
 struct TLiveFonts {
@@ -129,7 +129,9 @@ int32_t TFontInstance::Text(TFontTextRecord& record) {
   if (!measuring && !drawing) return 0;
   std::lock_guard lock(FLock);
   DecodeText(record.Text, FText);
-  const TTextLayout& layout = FLayouter.LayOut(FText, RequestOf(record));
+  TLayoutRequest request = RequestOf(record);
+  request.Ink = drawing || (flags & FontMeasureInk) != 0;
+  const TTextLayout& layout = FLayouter.LayOut(FText, request);
   if (drawing) Draw(layout, record, FFilter.Halo());
   if (measuring) {
     const TBox box = MeasuredBox(layout, flags);

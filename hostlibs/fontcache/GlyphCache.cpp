@@ -4,8 +4,8 @@
 
 namespace {
 
-int64_t BytesOf(const TGlyph& glyph) {
-  return static_cast<int64_t>(glyph.Body.Values.size() + glyph.Halo.Values.size());
+int64_t BytesOf(const TGlyphImage& image) {
+  return static_cast<int64_t>(image.Body.Values.size() + image.Halo.Values.size());
 }
 
 }  // namespace
@@ -17,67 +17,70 @@ TGlyphCache::~TGlyphCache() { Clear(); }
 
 void TGlyphCache::BeginText() { FTransient.clear(); }
 
-const TGlyph& TGlyphCache::Find(char32_t codePoint) {
+void TGlyphCache::EndText() {
   TCacheCounters& counters = CacheCounters();
-  const TGlyph* known = nullptr;
-  if (codePoint < FAscii.size()) {
-    known = FAscii[codePoint];
-  } else if (auto found = FCharacters.find(codePoint); found != FCharacters.end()) {
-    known = found->second;
-  }
-  const uint32_t index = known ? 0 : FRasterizer.GlyphIndex(codePoint);
-  if (!known) {
-    if (auto found = FGlyphs.find(index); found != FGlyphs.end()) {
-      known = &found->second;
-      File(codePoint, known);
-    }
-  }
-  if (known) {
-    counters.GlyphHits.fetch_add(1, std::memory_order_relaxed);
-    return *known;
-  }
-  counters.GlyphMisses.fetch_add(1, std::memory_order_relaxed);
-  return Store(codePoint, Rasterize(index));
+  if (FHits > 0) counters.GlyphHits.fetch_add(FHits, std::memory_order_relaxed);
+  if (FMisses > 0) counters.GlyphMisses.fetch_add(FMisses, std::memory_order_relaxed);
+  FHits = FMisses = 0;
 }
 
-TGlyph TGlyphCache::Rasterize(uint32_t index) const {
-  TGlyph glyph;
-  glyph.Index = index;
-  TRasterGlyph raster = FRasterizer.Rasterize(index);
-  glyph.Advance = raster.Advance;
-  TFilteredGlyph filtered = FFilter.Apply(std::move(raster.Coverage));
-  glyph.Body = std::move(filtered.Body);
-  glyph.Halo = std::move(filtered.Halo);
+TGlyph& TGlyphCache::Find(char32_t codePoint) {
+  if (codePoint < FAscii.size()) {
+    if (TGlyph* known = FAscii[codePoint]) return *known;
+  } else if (auto found = FCharacters.find(codePoint); found != FCharacters.end()) {
+    return *found->second;
+  }
+  return Add(codePoint);
+}
+
+TGlyph& TGlyphCache::Add(char32_t codePoint) {
+  const uint32_t index = FRasterizer.GlyphIndex(codePoint);
+  auto [entry, made] = FGlyphs.try_emplace(index);
+  TGlyph& glyph = entry->second;
+  if (made) {
+    glyph.Index = index;
+    glyph.Advance = FRasterizer.Advance(index);
+  }
+  File(codePoint, &glyph);
   return glyph;
 }
 
-const TGlyph& TGlyphCache::Store(char32_t codePoint, TGlyph glyph) {
-  const int64_t bytes = BytesOf(glyph);
-  if (FBytes + bytes > GlyphCacheBudget) return FTransient.emplace_back(std::move(glyph));
-  const uint32_t index = glyph.Index;
-  const TGlyph& stored = FGlyphs.emplace(index, std::move(glyph)).first->second;
-  File(codePoint, &stored);
-  FBytes += bytes;
-  TCacheCounters& counters = CacheCounters();
-  counters.GlyphsCached.fetch_add(1, std::memory_order_relaxed);
-  counters.GlyphBytes.fetch_add(bytes, std::memory_order_relaxed);
-  return stored;
-}
-
-void TGlyphCache::File(char32_t codePoint, const TGlyph* glyph) {
+void TGlyphCache::File(char32_t codePoint, TGlyph* glyph) {
   if (codePoint < FAscii.size())
     FAscii[codePoint] = glyph;
   else
     FCharacters[codePoint] = glyph;
 }
 
+const TGlyphImage& TGlyphCache::Image(TGlyph& glyph, int32_t phase) {
+  const auto slot = static_cast<size_t>(phase);
+  if (glyph.Cached[slot]) {
+    ++FHits;
+    return glyph.Images[slot];
+  }
+  ++FMisses;
+  TFilteredGlyph filtered = FFilter.Apply(FRasterizer.Rasterize(glyph.Index, phase));
+  TGlyphImage image{std::move(filtered.Body), std::move(filtered.Halo)};
+  const int64_t bytes = BytesOf(image);
+  if (FBytes + bytes > GlyphCacheBudget) return FTransient.emplace_back(std::move(image));
+  glyph.Images[slot] = std::move(image);
+  glyph.Cached[slot] = true;
+  FBytes += bytes;
+  ++FImages;
+  TCacheCounters& counters = CacheCounters();
+  counters.GlyphsCached.fetch_add(1, std::memory_order_relaxed);
+  counters.GlyphBytes.fetch_add(bytes, std::memory_order_relaxed);
+  return glyph.Images[slot];
+}
+
 void TGlyphCache::Clear() {
   TCacheCounters& counters = CacheCounters();
-  counters.GlyphsCached.fetch_sub(static_cast<int64_t>(FGlyphs.size()), std::memory_order_relaxed);
+  counters.GlyphsCached.fetch_sub(FImages, std::memory_order_relaxed);
   counters.GlyphBytes.fetch_sub(FBytes, std::memory_order_relaxed);
   FGlyphs.clear();
   FCharacters.clear();
   FAscii.fill(nullptr);
   FTransient.clear();
   FBytes = 0;
+  FImages = 0;
 }

@@ -49,7 +49,6 @@ TFreeType& FreeType() {
 // A glyph bitmap above this many pixels is not made (a huge height with a wide stretch): the glyph keeps
 // its advance and draws nothing.
 constexpr double MaxGlyphPixels = 4096.0 * 4096.0;
-constexpr size_t KerningSlots = 1024;
 // The slant per unit of Italic, as horizontal pixels per pixel of height.
 constexpr double SlantPerItalic = 0.4;
 
@@ -113,7 +112,7 @@ void TGlyphRasterizer::MeasureFace() {
   FMetrics.CapHeight = hasHeights ? os2->sCapHeight * scale : 0.7 * FStyle.Height;
   FMetrics.XHeight = hasHeights && os2->sxHeight > 0 ? os2->sxHeight * scale : 0.5 * FStyle.Height;
   FMetrics.MaxAdvance = FFace->max_advance_width * scale * FStyle.Aspect;
-  if (HasGlyph(U'0')) FMetrics.DigitAdvance = Rasterize(GlyphIndex(U'0')).Advance;
+  if (HasGlyph(U'0')) FMetrics.DigitAdvance = Advance(GlyphIndex(U'0')).Layout;
 }
 
 void TGlyphRasterizer::MeasureWithoutFace() {
@@ -129,7 +128,10 @@ uint32_t TGlyphRasterizer::GlyphIndex(char32_t codePoint) const {
 
 bool TGlyphRasterizer::HasGlyph(char32_t codePoint) const { return GlyphIndex(codePoint) != 0; }
 
-int32_t TGlyphRasterizer::LoadFlags() const {
+// The automatic hinter at full strength moves stems and edges horizontally and gives the whole-pixel
+// advances the layout counts in the default mode; drawing in that mode leaves the horizontal alone, so that
+// glyphs keep their designed shapes at any sub-pixel position.
+int32_t TGlyphRasterizer::LayoutLoadFlags() const {
   constexpr int32_t common = FT_LOAD_NO_BITMAP;
   switch (FStyle.Hinting) {
     case FontHintingNone:
@@ -146,17 +148,31 @@ int32_t TGlyphRasterizer::LoadFlags() const {
   return common | FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL;
 }
 
+int32_t TGlyphRasterizer::DrawingLoadFlags() const {
+  if (FStyle.Hinting == FontHintingDefault) return FT_LOAD_NO_BITMAP | FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_LIGHT;
+  return LayoutLoadFlags();
+}
+
 bool TGlyphRasterizer::FractionalAdvances() const {
   return FStyle.Hinting == FontHintingNone || FStyle.Hinting == FontHintingLight;
 }
 
-TRasterGlyph TGlyphRasterizer::Rasterize(uint32_t glyphIndex) {
-  TRasterGlyph glyph;
-  if (!FFace || FT_Load_Glyph(FFace, glyphIndex, LoadFlags()) != 0) return glyph;
+int32_t TGlyphRasterizer::Phases() const {
+  return FStyle.Hinting == FontHintingInternal || FStyle.Hinting == FontHintingLCD ? 1 : FontSubpixelPhases;
+}
+
+TAdvance TGlyphRasterizer::Advance(uint32_t glyphIndex) {
+  if (!FFace || FT_Load_Glyph(FFace, glyphIndex, LayoutLoadFlags()) != 0) return {};
   const FT_GlyphSlot slot = FFace->glyph;
-  glyph.Advance = FractionalAdvances() ? static_cast<double>(slot->linearHoriAdvance) / 65536
-                                       : static_cast<double>(slot->advance.x) / 64;
-  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return glyph;
+  const double designed = static_cast<double>(slot->linearHoriAdvance) / 65536;
+  const double layout = FractionalAdvances() ? designed : static_cast<double>(slot->advance.x) / 64;
+  return {layout, Phases() > 1 ? designed : layout};
+}
+
+TCoverage TGlyphRasterizer::Rasterize(uint32_t glyphIndex, int32_t phase) {
+  if (!FFace || FT_Load_Glyph(FFace, glyphIndex, DrawingLoadFlags()) != 0) return {};
+  const FT_GlyphSlot slot = FFace->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return {};
 
   FT_Outline& outline = slot->outline;
   if (FStyle.Weight != 0)
@@ -165,26 +181,28 @@ TRasterGlyph TGlyphRasterizer::Rasterize(uint32_t glyphIndex) {
     FT_Matrix slant{0x10000, static_cast<FT_Fixed>(std::lround(FStyle.Italic * SlantPerItalic * 0x10000)), 0, 0x10000};
     FT_Outline_Transform(&outline, &slant);
   }
+  FT_Outline_Translate(&outline, phase * 64 / Phases(), 0);
   FT_BBox box;
   FT_Outline_Get_CBox(&outline, &box);
   const double pixels =
       (static_cast<double>(box.xMax - box.xMin) / 64 + 2) * (static_cast<double>(box.yMax - box.yMin) / 64 + 2);
-  if (pixels > MaxGlyphPixels || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
-  glyph.Coverage = CopyBitmap(slot);
-  return glyph;
+  if (pixels > MaxGlyphPixels || FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
+  return CopyBitmap(slot);
 }
 
-double TGlyphRasterizer::Kerning(uint32_t leftIndex, uint32_t rightIndex) const {
-  if (FKerning.empty() || leftIndex == 0 || rightIndex == 0) return 0;
-  const uint64_t pair = (uint64_t{leftIndex} << 32) | rightIndex;
-  TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) % FKerning.size()];
-  if (slot.Pair != pair) slot = {pair, LookUpKerning(leftIndex, rightIndex)};
+TAdvance TGlyphRasterizer::RememberKerning(uint32_t leftIndex, uint32_t rightIndex) const {
+  TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) & (KerningSlots - 1)];
+  slot = {(uint64_t{leftIndex} << 32) | rightIndex, LookUpKerning(leftIndex, rightIndex)};
   return slot.Value;
 }
 
-double TGlyphRasterizer::LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const {
-  FT_Vector kerning;
-  const FT_UInt mode = FractionalAdvances() ? FT_KERNING_UNFITTED : FT_KERNING_DEFAULT;
-  if (FT_Get_Kerning(FFace, leftIndex, rightIndex, mode, &kerning) != 0) return 0;
-  return static_cast<double>(kerning.x) / 64;
+// Grid-fitted where the layout counts whole pixels, as designed where the glyphs are drawn.
+TAdvance TGlyphRasterizer::LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const {
+  auto lookUp = [&](FT_UInt mode) {
+    FT_Vector kerning;
+    return FT_Get_Kerning(FFace, leftIndex, rightIndex, mode, &kerning) == 0 ? static_cast<double>(kerning.x) / 64 : 0;
+  };
+  const double designed = lookUp(FT_KERNING_UNFITTED);
+  const double layout = FractionalAdvances() ? designed : lookUp(FT_KERNING_DEFAULT);
+  return {layout, Phases() > 1 ? designed : layout};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "hostlibs/fontcache/FontStyle.h"
 
 struct FT_FaceRec_;
+
+static_assert(std::has_single_bit(static_cast<uint32_t>(FontSubpixelPhases)));
 
 // Vertical measures of a face at the font object's size, in pixels.
 struct TFaceMetrics {
@@ -21,9 +24,11 @@ struct TFaceMetrics {
   double LineHeight() const { return Ascender + Descender; }
 };
 
-struct TRasterGlyph {
-  TCoverage Coverage;
-  double Advance = 0;
+// A step along the line, in pixels: as the layout counts it (whole pixels where the hinting fits advances to
+// the grid) and as the glyphs are drawn (the font's own, where the hinting leaves the horizontal alone).
+struct TAdvance {
+  double Layout = 0;
+  double Drawn = 0;
 };
 
 // One face of a font file at the size, stretch, weight, slant and hinting of a style. Without a usable face
@@ -39,29 +44,44 @@ class TGlyphRasterizer {
   // 0 for a character the face does not have (its "missing" glyph).
   uint32_t GlyphIndex(char32_t codePoint) const;
   bool HasGlyph(char32_t codePoint) const;
-  TRasterGlyph Rasterize(uint32_t glyphIndex);
-  // The pair adjustment the face's kerning table gives, in pixels; 0 without one. Remembered, as the table
-  // is searched and scaled on every lookup.
-  double Kerning(uint32_t leftIndex, uint32_t rightIndex) const;
+  TAdvance Advance(uint32_t glyphIndex);
+  // The sub-pixel phases a glyph is drawn at, a power of two: FontSubpixelPhases, or 1 where the hinting fits
+  // stems to the pixel grid horizontally, so that they stay on it.
+  int32_t Phases() const;
+  // The glyph's coverage with its origin `phase` / Phases() of a pixel right of the coverage's own origin.
+  TCoverage Rasterize(uint32_t glyphIndex, int32_t phase);
+  // The pair adjustment the face's kerning table gives; 0 without one. Remembered, as the table is searched
+  // and scaled on every lookup.
+  TAdvance Kerning(uint32_t leftIndex, uint32_t rightIndex) const {
+    if (FKerning.empty() || leftIndex == 0 || rightIndex == 0) return {};
+    const uint64_t pair = (uint64_t{leftIndex} << 32) | rightIndex;
+    const TKerningSlot& slot = FKerning[(leftIndex * 31 + rightIndex) & (KerningSlots - 1)];
+    return slot.Pair == pair ? slot.Value : RememberKerning(leftIndex, rightIndex);
+  }
   const TFaceMetrics& Metrics() const { return FMetrics; }
 
  private:
   bool OpenFace();
   void MeasureFace();
   void MeasureWithoutFace();
-  int32_t LoadFlags() const;
+  int32_t LayoutLoadFlags() const;
+  int32_t DrawingLoadFlags() const;
   bool FractionalAdvances() const;
 
-  double LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const;
+  TAdvance RememberKerning(uint32_t leftIndex, uint32_t rightIndex) const;
+  TAdvance LookUpKerning(uint32_t leftIndex, uint32_t rightIndex) const;
 
+  // Direct-mapped by pair; a power of two, so that a pair's slot is a mask away.
+  static constexpr size_t KerningSlots = 1024;
+  static_assert(std::has_single_bit(KerningSlots));
   struct TKerningSlot {
     uint64_t Pair = ~uint64_t{0};
-    double Value = 0;
+    TAdvance Value;
   };
 
   std::shared_ptr<const TFontFile> FFile;
   TFontStyle FStyle;
   FT_FaceRec_* FFace = nullptr;
   TFaceMetrics FMetrics;
-  mutable std::vector<TKerningSlot> FKerning;  // direct-mapped by pair; empty without a kerning table
+  mutable std::vector<TKerningSlot> FKerning;  // empty without a kerning table
 };

@@ -1,6 +1,7 @@
 #include "hostlibs/fontcache/TextLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -25,15 +26,18 @@ struct TExtent {
   bool Empty() const { return Low > High; }
 };
 
-void AddColumns(TExtent& extent, const TGlyph& glyph, int64_t x) {
-  for (const TCoverage* part : {&glyph.Body, &glyph.Halo})
+void AddColumns(TExtent& extent, const TGlyphImage& image, int64_t x) {
+  for (const TCoverage* part : {&image.Body, &image.Halo})
     if (!part->Empty()) extent.Add(x + part->Left, x + part->Left + part->Width);
 }
 
-void AddRows(TExtent& extent, const TGlyph& glyph, int64_t y) {
-  for (const TCoverage* part : {&glyph.Body, &glyph.Halo})
+void AddRows(TExtent& extent, const TGlyphImage& image, int64_t y) {
+  for (const TCoverage* part : {&image.Body, &image.Halo})
     if (!part->Empty()) extent.Add(y + part->Top, y + part->Top + part->Height);
 }
+
+TAdvance operator+(const TAdvance& a, const TAdvance& b) { return {a.Layout + b.Layout, a.Drawn + b.Drawn}; }
+TAdvance operator-(const TAdvance& a, const TAdvance& b) { return {a.Layout - b.Layout, a.Drawn - b.Drawn}; }
 
 // A start position that keeps [start + low, start + high) inside [first, last], the first edge winning.
 int64_t KeptInside(int64_t start, int64_t low, int64_t high, double first, double last) {
@@ -64,7 +68,7 @@ void DecodeText(const char16_t* text, std::u32string& decoded) {
 }
 
 double TTextLayouter::TParagraph::Width(size_t begin, size_t end) const {
-  return end > begin ? Pens[end - 1] - Pens[begin] + Glyphs[end - 1]->Advance : 0;
+  return end > begin ? Pens[end - 1].Layout - Pens[begin].Layout + Glyphs[end - 1]->Advance.Layout : 0;
 }
 
 TTextLayouter::TTextLayouter(TGlyphCache& cache, const TGlyphRasterizer& rasterizer)
@@ -77,6 +81,7 @@ const TTextLayout& TTextLayouter::LayOut(std::u32string_view text, const TLayout
   FLines.clear();
   FGlyphs.clear();
   FPens.clear();
+  FDrawnPens.clear();
   size_t start = 0;
   while (true) {
     size_t stop = start;
@@ -86,6 +91,8 @@ const TTextLayout& TTextLayouter::LayOut(std::u32string_view text, const TLayout
     if (stop == text.size()) break;
     start = stop + (text[stop] == U'\r' && stop + 1 < text.size() && text[stop + 1] == U'\n' ? 2 : 1);
   }
+  FindImages();
+  FCache.EndText();
   Place();
   return FLayout;
 }
@@ -98,17 +105,31 @@ void TTextLayouter::Shape(std::u32string_view text) {
   for (char32_t c : text) {
     if (c == U'\t') c = U' ';
     if (c < 0x20 || c == 0x7F) continue;
-    const TGlyph& glyph = FCache.Find(c);
+    TGlyph& glyph = FCache.Find(c);
     paragraph.Pens.push_back(
-        paragraph.Glyphs.empty() ? 0 : paragraph.Pens.back() + PenAfter(*paragraph.Glyphs.back(), glyph));
+        paragraph.Glyphs.empty() ? TAdvance{} : paragraph.Pens.back() + StepAfter(*paragraph.Glyphs.back(), glyph));
     paragraph.Chars.push_back(c);
     paragraph.Glyphs.push_back(&glyph);
   }
 }
 
 // The step from one glyph's origin to the next one's.
-double TTextLayouter::PenAfter(const TGlyph& previous, const TGlyph& next) const {
-  return previous.Advance + FRequest.Extra + FRasterizer.Kerning(previous.Index, next.Index);
+TAdvance TTextLayouter::StepAfter(const TGlyph& previous, const TGlyph& next) const {
+  const TAdvance kerning = FRasterizer.Kerning(previous.Index, next.Index);
+  return {previous.Advance.Layout + FRequest.Extra + kerning.Layout,
+          previous.Advance.Drawn + FRequest.Extra + kerning.Drawn};
+}
+
+// Each glyph at its drawn steps from where the run starts in the layout, with an equal share of the
+// difference between the run's two widths before and after it.
+void TTextLayouter::SpreadRun(size_t first, size_t count) {
+  if (count == 0) return;
+  const size_t last = first + count - 1;
+  const TAdvance width = FPens[last] - FPens[first] + FGlyphs[last]->Advance;
+  const double share = (width.Layout - width.Drawn) / static_cast<double>(count);
+  for (size_t g = first; g <= last; ++g)
+    FDrawnPens[g] =
+        FPens[first].Layout + (FPens[g].Drawn - FPens[first].Drawn) + (static_cast<double>(g - first) + 0.5) * share;
 }
 
 void TTextLayouter::AddLines() {
@@ -158,11 +179,14 @@ void TTextLayouter::AddLines() {
 
 void TTextLayouter::AddLine(size_t begin, size_t end) {
   const TParagraph& paragraph = FParagraph;
-  FLines.push_back({FGlyphs.size(), end - begin, paragraph.Width(begin, end)});
+  const size_t first = FGlyphs.size();
+  FLines.push_back({first, end - begin, paragraph.Width(begin, end)});
   for (size_t i = begin; i < end; ++i) {
     FGlyphs.push_back(paragraph.Glyphs[i]);
     FPens.push_back(paragraph.Pens[i] - paragraph.Pens[begin]);
   }
+  FDrawnPens.resize(FGlyphs.size());
+  SpreadRun(first, end - begin);
 }
 
 void TTextLayouter::AddLineWithEndEllipsis(size_t begin, size_t end) {
@@ -202,17 +226,23 @@ void TTextLayouter::AddLineWithPathEllipsis(size_t begin, size_t end) {
 void TTextLayouter::AddJoinedLine(size_t begin, size_t headEnd, size_t tailBegin, size_t end) {
   const TParagraph& paragraph = FParagraph;
   const size_t first = FGlyphs.size();
-  auto append = [&](const TGlyph* glyph) {
-    FPens.push_back(FGlyphs.size() == first ? 0 : FPens.back() + PenAfter(*FGlyphs.back(), *glyph));
+  auto append = [&](TGlyph* glyph) {
+    FPens.push_back(FGlyphs.size() == first ? TAdvance{} : FPens.back() + StepAfter(*FGlyphs.back(), *glyph));
     FGlyphs.push_back(glyph);
   };
   for (size_t i = begin; i < headEnd; ++i) append(paragraph.Glyphs[i]);
-  for (const TGlyph* glyph : Ellipsis()) append(glyph);
+  const size_t ellipsis = FGlyphs.size();
+  for (TGlyph* glyph : Ellipsis()) append(glyph);
+  const size_t tail = FGlyphs.size();
   for (size_t i = tailBegin; i < end; ++i) append(paragraph.Glyphs[i]);
-  FLines.push_back({first, FGlyphs.size() - first, FPens.back() + FGlyphs.back()->Advance});
+  FLines.push_back({first, FGlyphs.size() - first, FPens.back().Layout + FGlyphs.back()->Advance.Layout});
+  FDrawnPens.resize(FGlyphs.size());
+  SpreadRun(first, ellipsis - first);
+  SpreadRun(ellipsis, tail - ellipsis);
+  SpreadRun(tail, FGlyphs.size() - tail);
 }
 
-const std::vector<const TGlyph*>& TTextLayouter::Ellipsis() {
+const std::vector<TGlyph*>& TTextLayouter::Ellipsis() {
   if (FEllipsis.empty()) {
     if (FRasterizer.HasGlyph(U'\u2026'))
       FEllipsis.push_back(&FCache.Find(U'\u2026'));
@@ -223,10 +253,26 @@ const std::vector<const TGlyph*>& TTextLayouter::Ellipsis() {
 }
 
 double TTextLayouter::EllipsisWidth() {
-  const std::vector<const TGlyph*>& ellipsis = Ellipsis();
+  const std::vector<TGlyph*>& ellipsis = Ellipsis();
   double pen = 0;
-  for (size_t i = 1; i < ellipsis.size(); ++i) pen += PenAfter(*ellipsis[i - 1], *ellipsis[i]);
-  return pen + ellipsis.back()->Advance;
+  for (size_t i = 1; i < ellipsis.size(); ++i) pen += StepAfter(*ellipsis[i - 1], *ellipsis[i]).Layout;
+  return pen + ellipsis.back()->Advance.Layout;
+}
+
+// Each glyph's drawn origin, to the nearest phase: lines start on whole pixels, so the phase is the pen's.
+// The images only where the pixels are wanted, or needed to keep the text inside its box.
+// Phases are a power of two: the shift floors, and the phase is the remainder's never negative bits.
+void TTextLayouter::FindImages() {
+  const bool images = FRequest.Ink || (FRequest.Flags & FontKeepInside) != 0;
+  const int32_t phases = FRasterizer.Phases();
+  const int32_t shift = std::countr_zero(static_cast<uint32_t>(phases));
+  FOffsets.resize(FGlyphs.size());
+  FImages.assign(images ? FGlyphs.size() : 0, nullptr);
+  for (size_t g = 0; g < FGlyphs.size(); ++g) {
+    const int64_t position = std::llround(FDrawnPens[g] * phases);
+    FOffsets[g] = position >> shift;
+    if (images) FImages[g] = &FCache.Image(*FGlyphs[g], static_cast<int32_t>(position & (phases - 1)));
+  }
 }
 
 void TTextLayouter::Place() {
@@ -266,7 +312,7 @@ void TTextLayouter::Place() {
     FBaselines[i] = std::llround(metrics.Ascender + static_cast<double>(i) * pitch);
     if (!keepInside) continue;
     const TLine& line = FLines[i];
-    for (size_t g = line.First; g < line.First + line.Count; ++g) AddRows(rows, *FGlyphs[g], FBaselines[i]);
+    for (size_t g = line.First; g < line.First + line.Count; ++g) AddRows(rows, *FImages[g], FBaselines[i]);
   }
   auto blockTop = std::llround(top);
   if (keepInside) blockTop = KeptInside(blockTop, rows.Low, rows.High, box.Top, box.Bottom);
@@ -287,19 +333,20 @@ void TTextLayouter::Place() {
     if (keepInside) {
       TExtent columns;
       columns.Add(0, static_cast<int64_t>(std::ceil(line.Width)));
-      for (size_t g = line.First; g < last; ++g) AddColumns(columns, *FGlyphs[g], std::llround(FPens[g]));
+      for (size_t g = line.First; g < last; ++g) AddColumns(columns, *FImages[g], FOffsets[g]);
       lineStart = KeptInside(lineStart, columns.Low, columns.High, box.Left, box.Right);
     }
     layout.LayoutBox.Left = std::min(layout.LayoutBox.Left, static_cast<double>(lineStart));
     layout.LayoutBox.Right = std::max(layout.LayoutBox.Right, static_cast<double>(lineStart) + line.Width);
+    if (FImages.empty()) continue;
     const int64_t y = blockTop + FBaselines[i];
     for (size_t g = line.First; g < last; ++g) {
-      const TGlyph& glyph = *FGlyphs[g];
-      if (!glyph.Drawable()) continue;
-      const int64_t x = lineStart + std::llround(FPens[g]);
-      layout.Glyphs.push_back({&glyph, x, y});
-      AddColumns(inkColumns, glyph, x);
-      AddRows(inkRows, glyph, y);
+      const TGlyphImage& image = *FImages[g];
+      if (!image.Drawable()) continue;
+      const int64_t x = lineStart + FOffsets[g];
+      layout.Glyphs.push_back({&image, x, y});
+      AddColumns(inkColumns, image, x);
+      AddRows(inkRows, image, y);
     }
   }
   layout.HasInk = !inkColumns.Empty();

@@ -27,6 +27,6 @@ PLATFORM_API std::unique_ptr<TBackend> CreateChosenBackend();
 // Opens the display that DISPLAY names. Null, with the reason in `failure`, when it cannot be reached.
 // Defined by the X11 back end (platform/backends/x11/) when it is built into the library; without it
 // the symbol stays null and the choice is headless.
-std::unique_ptr<TBackend> OpenX11Backend(std::string& failure) __attribute__((weak));
+PLATFORM_API std::unique_ptr<TBackend> OpenX11Backend(std::string& failure) __attribute__((weak));
 
 }  // namespace Platform

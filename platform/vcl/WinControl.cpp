@@ -568,6 +568,18 @@ void TWinControl::WMEraseBackground(TMessage& message) {
   message.Result = 1;
 }
 
+void TWinControl::WMWindowPosChanged(TMessage& message) {
+  TControl::WMWindowPosChanged(message);
+  if (!FHandle) return;
+  const TRect bounds = Platform::WindowBoundsInParent(FHandle);
+  if (bounds == BoundsRect()) return;  // our own placement, already stored
+  const bool resized = bounds.Width() != FWidth || bounds.Height() != FHeight;
+  FLeft = bounds.Left, FTop = bounds.Top, FWidth = bounds.Width(), FHeight = bounds.Height();
+  UpdateAnchorRules();
+  RequestAlign();
+  if (resized && !IsLoading()) Resize();
+}
+
 void TWinControl::WMSize(TMessage&) {
   const TRect client = GetClientRect();
   const TPoint size{client.Width(), client.Height()};

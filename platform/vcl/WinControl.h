@@ -160,6 +160,8 @@ class TWinControl : public TControl {
   void WMPaint(TMessage& message) override;
   virtual void WMEraseBackground(TMessage& message);
   virtual void WMSize(TMessage& message);
+  // The window system moved or sized the window (a host resizing its editor): the bounds follow it.
+  void WMWindowPosChanged(TMessage& message) override;
   void CMColorChanged(TMessage& message) override;
   void CMFontChanged(TMessage& message) override;
   void CMShowHintChanged(TMessage& message) override;

@@ -24,15 +24,44 @@ constexpr float PointsToPixels = 4.0f / 3.0f;
 
 float ClampedHeight(float height) { return std::clamp(std::fabs(height), 1.0f, 1000.0f); }
 
+// The faces of the font files the presets name, and the kind of face each is, for a machine that lacks the
+// file: the font configuration's best match for the face stands in for it, as its metric stand-in does for
+// "arial". The symbol fonts have none: their glyphs are pictures that no other face has.
+struct TPresetFace {
+  std::u16string_view File;
+  std::u16string_view Face;
+  std::u16string_view Generic;
+};
+
+constexpr TPresetFace PresetFaces[] = {
+    {u"consola", u"Consolas", u"monospace"},
+    {u"lucon", u"Lucida Console", u"monospace"},
+    {u"OpenSans-CondLight", u"Open Sans Condensed Light", u"sans-serif"},
+    {u"OpenSans-Regular", u"Open Sans", u"sans-serif"},
+    {u"segoeui", u"Segoe UI", u"sans-serif"},
+    {u"segoeuisl", u"Segoe UI Semilight", u"sans-serif"},
+    {u"tahoma", u"Tahoma", u"sans-serif"},
+};
+
+std::optional<std::u16string> PresetStandIn(std::u16string_view fileName) {
+  for (const TPresetFace& preset : PresetFaces)
+    if (SameText(preset.File, fileName)) return QuickFontUtil::MatchFace(preset.Face, preset.Generic);
+  return std::nullopt;
+}
+
 // The file for a name: a face of the installed-font table (in its regular style), or a face the font
-// configuration names as its stand-in, or else the name itself as a file name.
+// configuration names as its stand-in, or else the name itself as a file name; for a preset's font file
+// that no font folder holds, the face the configuration matches to it.
 std::u16string ResolveName(const std::u16string& name) {
   std::optional<TFontRecord> record = QuickFontUtil::FindFontRecord(name, 0);
   if (!record) {
     for (const std::u16string& substitute : QuickFontUtil::SubstituteFaces(name))
       if ((record = QuickFontUtil::FindFontRecord(substitute, 0))) break;
   }
-  return QuickFontUtil::ResolveFontFile(record ? record->FileName : name);
+  if (record) return QuickFontUtil::ResolveFontFile(record->FileName);
+  if (std::optional<std::u16string> file = QuickFontUtil::FindFontFile(name)) return *file;
+  if (std::optional<std::u16string> standIn = PresetStandIn(name)) return *standIn;
+  return QuickFontUtil::ResolveFontFile(name);
 }
 
 const std::u16string& DefaultFile() {

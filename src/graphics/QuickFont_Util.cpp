@@ -210,16 +210,57 @@ std::optional<std::u16string> FileInFolder(std::u16string_view folder, std::u16s
   return std::nullopt;
 }
 
-std::u16string ResolveFontFile(std::u16string_view fileName) {
+namespace {
+
+struct TFontFileName {
+  std::string Path;  // as given when it has a folder, else in the first folder
+  std::u16string Bare;
+  std::string InFirstFolder;
+};
+
+TFontFileName FontFileName(std::u16string_view fileName) {
   std::string name = UTF8Encode(fileName);
   if (ExtensionOf(name).empty()) name += ".ttf";
   const std::string firstFolder = Folders.empty() ? std::string() : WithSeparator(UTF8Encode(Folders.front()));
-  const std::string path = name.find('/') != std::string::npos ? name : firstFolder + name;
-  if (FileExists(path) || Folders.empty()) return UTF8ToString(path);
-  const std::u16string bare = UTF8ToString(FileNamePart(name));
+  const std::string bare = FileNamePart(name);
+  return {name.find('/') != std::string::npos ? name : firstFolder + name, UTF8ToString(bare), firstFolder + bare};
+}
+
+}  // namespace
+
+std::optional<std::u16string> FindFontFile(std::u16string_view fileName) {
+  const TFontFileName name = FontFileName(fileName);
+  if (FileExists(name.Path)) return UTF8ToString(name.Path);
   for (auto folder = Folders.rbegin(); folder != Folders.rend(); ++folder)
-    if (std::optional<std::u16string> found = FileInFolder(*folder, bare)) return *found;
-  return UTF8ToString(firstFolder) + bare;
+    if (std::optional<std::u16string> found = FileInFolder(*folder, name.Bare)) return found;
+  return std::nullopt;
+}
+
+std::u16string ResolveFontFile(std::u16string_view fileName) {
+  if (std::optional<std::u16string> found = FindFontFile(fileName)) return *found;
+  const TFontFileName name = FontFileName(fileName);
+  return UTF8ToString(Folders.empty() ? name.Path : name.InFirstFolder);
+}
+
+std::optional<std::u16string> MatchFace(std::u16string_view face, std::u16string_view generic) {
+  if (!Config) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  for (std::u16string_view family : {face, generic}) {
+    const std::string name = UTF8Encode(family);
+    if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  }
+  FcConfigSubstitute(Config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(Config, pattern, &result);
+  std::optional<std::u16string> file;
+  FcChar8* path = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+      IsOutlineFontFile(reinterpret_cast<const char*>(path)))
+    file = UTF8ToString(reinterpret_cast<const char*>(path));
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return file;
 }
 
 }  // namespace QuickFontUtil

@@ -45,7 +45,15 @@ std::optional<std::u16string> FileInFolder(std::u16string_view folder, std::u16s
 
 // The path for a font file name: ".ttf" added when it has no extension, the first font folder when it has
 // no folder; when that file does not exist, the file name in each font folder from the last to the first
-// until one holds it. When none does, the path in the first folder is the answer.
+// until one holds it. Nothing when none does.
+std::optional<std::u16string> FindFontFile(std::u16string_view fileName);
+// FindFontFile's answer, or when no folder holds the file its path in the first folder.
 std::u16string ResolveFontFile(std::u16string_view fileName);
+
+// The outline font file the configuration matches best to the face in its regular style: the face itself
+// when it is installed, else the configuration's choice among the faces of its kind. `generic` ("sans-serif",
+// "monospace") names that kind for faces the configuration does not know. Nothing without a configuration
+// or when the match is not an outline font file.
+std::optional<std::u16string> MatchFace(std::u16string_view face, std::u16string_view generic);
 
 }  // namespace QuickFontUtil

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/Colours.h"
 #include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {
+
+using testcommon::White;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -93,7 +96,7 @@ TEST_F(BadInput, AnEmptyOrMissingTextDrawsNothingAndMeasuresOneEmptyLine) {
   record.Right = 40;
   record.Bottom = 20;
   record.Alpha = 256;
-  record.Colour = 0xFFFFFFFF;
+  record.Colour = White;
   EXPECT_EQ(font.Object()->Operations->Text(font.Object(), &record), 1) << "a null text is an empty one";
   EXPECT_EQ(font.Object()->Operations->Text(font.Object(), nullptr), 0);
   EXPECT_EQ(Bitmap.ChangedCount(), 0u);
@@ -133,7 +136,7 @@ TEST_F(BadInput, AStrideShorterThanARowDrawsNothing) {
   record.Right = 40;
   record.Bottom = 20;
   record.Text = u"Short";
-  record.Colour = 0xFFFFFFFF;
+  record.Colour = White;
   record.Alpha = 256;
   font.Object()->Operations->Text(font.Object(), &record);
   EXPECT_EQ(Bitmap.ChangedCount(), 0u);
@@ -151,7 +154,7 @@ TEST_F(BadInput, ABottomUpStrideStaysInTheClip) {
   record.Right = 60;
   record.Bottom = 40;
   record.Text = u"Upside Wg";
-  record.Colour = 0xFFFFFFFF;
+  record.Colour = White;
   record.Alpha = 256;
   font.Object()->Operations->Text(font.Object(), &record);
   EXPECT_GT(Bitmap.ChangedCount(), 0u);
@@ -182,10 +185,10 @@ TEST_F(BadInput, CoordinatesAndSpacingsThatAreNoNumbers) {
   TFont font(OpenSansRegular);
   for (double value : {NaN, Infinity, -Infinity, 1e300, -1e300}) {
     DrawInClip(font, {u"Odd", {value, value, value, value}, FontAlignHCenter | FontAlignVCenter | FontKeepInside});
-    DrawInClip(font, {u"Odd", {0, 0, 40, 20}, FontWordWrap | FontEndEllipsis, 0xFFFFFFFF, 256, value, value, value});
+    DrawInClip(font, {u"Odd", {0, 0, 40, 20}, FontWordWrap | FontEndEllipsis, White, 256, value, value, value});
   }
-  DrawInClip(font, {u"All flags", {0, 0, 40, 20}, 0xFFFFFFFF});
-  DrawInClip(font, {u"Huge alpha", {0, 0, 40, 20}, 0, 0xFFFFFFFF, std::numeric_limits<int32_t>::max()});
+  DrawInClip(font, {u"All flags", {0, 0, 40, 20}, White});
+  DrawInClip(font, {u"Huge alpha", {0, 0, 40, 20}, 0, White, std::numeric_limits<int32_t>::max()});
   EXPECT_TRUE(Bitmap.AllPremultiplied());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hostlibs/fontcache/FontCache.h"
+#include "tests/common/Colours.h"
 
 namespace fonttest {
 
@@ -81,7 +82,7 @@ struct TDraw {
   std::u16string Text;
   TBox Box;
   uint32_t Flags = 0;
-  uint32_t Colour = 0xFFFFFFFF;
+  uint32_t Colour = testcommon::White;
   int32_t Alpha = 256;
   double XSpacing = 0;
   double YSpacing = 1;

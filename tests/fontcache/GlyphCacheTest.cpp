@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/fontcache/FontCacheFixture.h"
@@ -24,8 +25,16 @@ TLookups LookupsOf(const TFont& font, TBitmap& bitmap, const TDraw& draw) {
 // "Cache me": seven different characters, the "e" twice.
 const TDraw Caption{u"Cache me", {0, 0, 120, 30}};
 
+// The font's own hinting places glyphs on whole pixels: each character has one phase, so the lookups count
+// characters.
+TFontAttributes WholePixels(float height = 16) {
+  TFontAttributes attributes = Attributes(height);
+  attributes.Hinting = FontHintingInternal;
+  return attributes;
+}
+
 TEST(GlyphCache, AGlyphIsRasterisedOnceAndThenServedFromTheCache) {
-  TFont font(OpenSansRegular);
+  TFont font(OpenSansRegular, WholePixels());
   TBitmap first(120, 30), second(120, 30);
   const TLookups cold = LookupsOf(font, first, Caption);
   EXPECT_EQ(cold.Misses, 7u);
@@ -44,7 +53,7 @@ TEST(GlyphCache, MeasuringFillsTheSameCache) {
 }
 
 TEST(GlyphCache, EachFontObjectHasItsOwnGlyphs) {
-  TFont font(OpenSansRegular), other(OpenSansRegular, Attributes(20));
+  TFont font(OpenSansRegular, WholePixels()), other(OpenSansRegular, WholePixels(20));
   TBitmap bitmap(120, 30);
   LookupsOf(font, bitmap, Caption);
   EXPECT_EQ(LookupsOf(other, bitmap, Caption).Misses, 7u);
@@ -53,7 +62,7 @@ TEST(GlyphCache, EachFontObjectHasItsOwnGlyphs) {
 TEST(GlyphCache, GlyphsAreCountedWithTheCoverageTheyKeep) {
   const TFontCacheStats before = Stats();
   {
-    TFont font(OpenSansRegular);
+    TFont font(OpenSansRegular, WholePixels());
     TBitmap bitmap(120, 30);
     RenderText(font, bitmap, Caption);
     const TFontCacheStats during = Stats();
@@ -65,7 +74,7 @@ TEST(GlyphCache, GlyphsAreCountedWithTheCoverageTheyKeep) {
 }
 
 TEST(GlyphCache, CleanUpEmptiesTheCachesAndTheGlyphsComeBackTheSame) {
-  TFont font(OpenSansRegular);
+  TFont font(OpenSansRegular, WholePixels());
   TBitmap first(120, 30), second(120, 30);
   LookupsOf(font, first, Caption);
   Library().CleanUp();
@@ -74,12 +83,64 @@ TEST(GlyphCache, CleanUpEmptiesTheCachesAndTheGlyphsComeBackTheSame) {
 }
 
 TEST(GlyphCache, CharactersTheFaceLacksShareItsMissingGlyph) {
-  TFont font(OpenSansRegular);
+  TFont font(OpenSansRegular, WholePixels());
   TBitmap bitmap(120, 30);
   const TLookups lookups = LookupsOf(font, bitmap, {u"\uE000\uE001\uE002\uE003", {0, 0, 120, 30}});
   EXPECT_EQ(lookups.Misses, 1u);
   EXPECT_EQ(lookups.Hits, 3u);
   EXPECT_GT(bitmap.ChangedCount(), 0u) << "the missing glyph shows";
+}
+
+// A row of one letter steps by its whole-pixel advance and the extra spacing: a quarter of a pixel more
+// each time puts the letter at each phase in turn, and each phase is rasterised once, as a glyph of its own.
+TEST(GlyphCache, EachSubpixelPhaseIsAGlyphOfItsOwn) {
+  TFont font(OpenSansRegular);
+  TBitmap first(160, 30), second(160, 30);
+  TDraw row{u"eeeeeeee", {0, 0, 160, 30}};
+  row.XSpacing = 1.0 / FontSubpixelPhases;
+  const TFontCacheStats before = Stats();
+  const TLookups cold = LookupsOf(font, first, row);
+  EXPECT_EQ(cold.Misses, uint64_t{FontSubpixelPhases});
+  EXPECT_EQ(cold.Hits, 8u - FontSubpixelPhases);
+  EXPECT_EQ(Stats().GlyphsCached - before.GlyphsCached, uint64_t{FontSubpixelPhases});
+  EXPECT_EQ(LookupsOf(font, second, row).Hits, 8u);
+  EXPECT_TRUE(first == second);
+}
+
+TEST(GlyphCache, AMeasureOfTheLayoutAloneRasterisesNothing) {
+  TFont font(OpenSansRegular);
+  const TFontCacheStats before = Stats();
+  Measure(font, {Caption.Text, Caption.Box, FontMeasureLayout | FontMeasureOnly});
+  EXPECT_EQ(Stats().GlyphMisses, before.GlyphMisses);
+  EXPECT_EQ(Stats().GlyphHits, before.GlyphHits);
+  EXPECT_EQ(Stats().GlyphsCached, before.GlyphsCached);
+}
+
+// Fourteen capitals at 1000 pixels, stretched four times, take more than half the budget: a second filling
+// fits only when CleanUp gave the first one's bytes back.
+TEST(GlyphCache, CleanUpGivesTheBudgetBack) {
+  TFontAttributes attributes = Attributes(1000);
+  attributes.Aspect = 4;
+  TFont font(OpenSansRegular, attributes);
+  const TDraw letters{u"ABCDEFGHIJKLMN", {0, 0, 100000, 2000}, FontMeasureInk | FontMeasureOnly};
+  auto fill = [&] {
+    const TFontCacheStats before = Stats();
+    Measure(font, letters);
+    const TFontCacheStats after = Stats();
+    return std::pair{after.GlyphsCached - before.GlyphsCached, after.GlyphBytes - before.GlyphBytes};
+  };
+  Library().CleanUp();
+  const TFontCacheStats empty = Stats();
+  const auto [glyphs, bytes] = fill();
+  ASSERT_EQ(glyphs, 14u);
+  ASSERT_GT(bytes, FontGlyphBudget / 2);
+  Library().CleanUp();
+  EXPECT_EQ(Stats().GlyphsCached, empty.GlyphsCached) << "the counters let go of the glyphs";
+  EXPECT_EQ(Stats().GlyphBytes, empty.GlyphBytes);
+  EXPECT_EQ(fill(), std::pair(glyphs, bytes)) << "cached again, not made for the text only";
+  const TFontCacheStats before = Stats();
+  Measure(font, letters);
+  EXPECT_EQ(Stats().GlyphMisses, before.GlyphMisses);
 }
 
 // 26 capitals at 1000 pixels, stretched four times, need more than the budget (about 40 MB).

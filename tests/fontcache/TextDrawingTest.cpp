@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/Colours.h"
 #include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {
+
+using testcommon::White;
 
 TFontAttributes Style(void (*change)(TFontAttributes&)) {
   TFontAttributes attributes = Attributes(16);
@@ -14,7 +17,7 @@ TFontAttributes Style(void (*change)(TFontAttributes&)) {
   return attributes;
 }
 
-TBitmap Picture(const TFontAttributes& attributes, uint32_t colour = 0xFFFFFFFF, int32_t alpha = 256) {
+TBitmap Picture(const TFontAttributes& attributes, uint32_t colour = White, int32_t alpha = 256) {
   TFont font(OpenSansRegular, attributes);
   TBitmap bitmap(160, 40);
   RenderText(font, bitmap, {u"Hamburgefonts", {10, 8, 150, 36}, 0, colour, alpha});
@@ -101,7 +104,7 @@ TEST(Filters, EveryFilterDrawsItsOwnPicture) {
   for (uint16_t filter = FontFilterNone; filter <= FontFilterOutGlow; ++filter) {
     TFontAttributes attributes = Attributes(16);
     attributes.Filter = filter;
-    pictures.push_back(Picture(attributes, 0xFFFFFFFF));
+    pictures.push_back(Picture(attributes, White));
     EXPECT_TRUE(pictures.back().AllPremultiplied()) << filter;
     for (uint16_t earlier = 0; earlier < filter; ++earlier)
       EXPECT_FALSE(pictures[earlier] == pictures.back()) << earlier << " and " << filter;
@@ -111,8 +114,8 @@ TEST(Filters, EveryFilterDrawsItsOwnPicture) {
 TEST(Filters, ShadowsFallBelowAndRightInBlack) {
   TFontAttributes attributes = Attributes(16);
   attributes.Filter = FontFilterLightShadow;
-  const TPixelBox plain = Picture(Attributes(16), 0xFFFFFFFF).Changed();
-  const TBitmap shadowed = Picture(attributes, 0xFFFFFFFF);
+  const TPixelBox plain = Picture(Attributes(16), White).Changed();
+  const TBitmap shadowed = Picture(attributes, White);
   EXPECT_EQ(shadowed.Changed().Right, plain.Right + 1);
   EXPECT_EQ(shadowed.Changed().Bottom, plain.Bottom + 1);
   const TPixelBox ink = shadowed.Changed();
@@ -162,14 +165,14 @@ TEST_F(Paint, FullCoverageAtFullOpacityIsTheColour) {
 TEST_F(Paint, AColourAboveItsAlphaIsLimitedToIt) { EXPECT_EQ(Middle(Draw(0x80FF2010, 256)), 0x80802010u); }
 
 TEST_F(Paint, OpacityScalesThePremultipliedPixel) {
-  EXPECT_EQ(Middle(Draw(0xFFFFFFFF, 128)), 0x80808080u);
-  const TBitmap over = Draw(0xFFFFFFFF, 128, 0xFF000000);
+  EXPECT_EQ(Middle(Draw(White, 128)), 0x80808080u);
+  const TBitmap over = Draw(White, 128, 0xFF000000);
   EXPECT_EQ(Middle(over), 0xFF808080u);
   EXPECT_TRUE(over.AllPremultiplied());
 }
 
 TEST_F(Paint, AlphaAbove256StrengthensTheEdgesAndLeavesSolidPixels) {
-  const TBitmap normal = Draw(0xFFFFFFFF, 256), strong = Draw(0xFFFFFFFF, 272);
+  const TBitmap normal = Draw(White, 256), strong = Draw(White, 272);
   EXPECT_EQ(Middle(strong), Middle(normal));
   EXPECT_EQ(strong.Changed().Left, normal.Changed().Left);
   EXPECT_GT(strong.Ink(), normal.Ink());
@@ -179,9 +182,9 @@ TEST_F(Paint, AlphaAbove256StrengthensTheEdgesAndLeavesSolidPixels) {
 }
 
 TEST_F(Paint, NoOpacityDrawsNothingButStillMeasures) {
-  for (int32_t alpha : {0, -5}) EXPECT_EQ(Draw(0xFFFFFFFF, alpha).ChangedCount(), 0u) << alpha;
+  for (int32_t alpha : {0, -5}) EXPECT_EQ(Draw(White, alpha).ChangedCount(), 0u) << alpha;
   TBitmap bitmap(60, 80);
-  const TFontTextRecord record = RenderText(Font, bitmap, {u"I", {10, 0, 60, 80}, FontMeasureInk, 0xFFFFFFFF, 0});
+  const TFontTextRecord record = RenderText(Font, bitmap, {u"I", {10, 0, 60, 80}, FontMeasureInk, White, 0});
   EXPECT_EQ(bitmap.ChangedCount(), 0u);
   EXPECT_GT(record.Right, record.Left);
 }

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/common/Colours.h"
 #include "tests/fontcache/FontCacheFixture.h"
 
 namespace fonttest {
 namespace {
+
+using testcommon::White;
 
 // A 16-pixel font drawing into a 200 × 80 bitmap, the layout box inset by 20 and 10 pixels.
 class TextLayout : public testing::Test {
@@ -133,8 +136,7 @@ TEST_F(TextLayout, TheLayoutBoxIsTheAdvancesAndTheLineHeights) {
   EXPECT_GT(one.Right, 30);
   EXPECT_DOUBLE_EQ(one.Bottom, metrics.LineHeight);
   const TBox three = Measure(
-      Font,
-      {u"Wide\nWide\nWide", {0, 0, 1048576, 1048576}, FontMeasureLayout | FontMeasureOnly, 0xFFFFFFFF, 256, 0, 1.5});
+      Font, {u"Wide\nWide\nWide", {0, 0, 1048576, 1048576}, FontMeasureLayout | FontMeasureOnly, White, 256, 0, 1.5});
   EXPECT_EQ(three.Right, one.Right);
   EXPECT_NEAR(three.Bottom, 2 * 1.5 * metrics.LineHeight + metrics.LineHeight, 1e-9);
 }
@@ -142,13 +144,14 @@ TEST_F(TextLayout, TheLayoutBoxIsTheAdvancesAndTheLineHeights) {
 TEST_F(TextLayout, ExtraSpacingIsAddedBetweenCharactersUpToItsLimit) {
   auto width = [&](double spacing, double limit) {
     const TBox box = Measure(
-        Font, {u"abcde", {0, 0, 1000, 100}, FontMeasureLayout | FontMeasureOnly, 0xFFFFFFFF, 256, spacing, 1, limit});
+        Font, {u"abcde", {0, 0, 1000, 100}, FontMeasureLayout | FontMeasureOnly, White, 256, spacing, 1, limit});
     return box.Right - box.Left;
   };
   EXPECT_DOUBLE_EQ(width(2, 8), width(0, 8) + 4 * 2);
   EXPECT_DOUBLE_EQ(width(-1, 8), width(0, 8) - 4 * 1);
   EXPECT_DOUBLE_EQ(width(20, 3), width(0, 8) + 4 * 3) << "MaxXSpacing limits it";
   EXPECT_DOUBLE_EQ(width(20, -1), width(0, 8) + 4 * 20) << "a negative limit is none";
+  EXPECT_DOUBLE_EQ(width(2, 0), width(0, 8)) << "a limit of 0 allows none";
 }
 
 TEST_F(TextLayout, LineBreaksInTheTextStartNewLines) {
@@ -209,17 +212,30 @@ TEST_F(TextLayout, APathEllipsisKeepsTheFileNameAndFitsTheBox) {
   EXPECT_LT(ink.Left, nameInk.Left - 20) << "the head of the path shows before the ellipsis";
 }
 
+// Whether columns [from, to) of the picture are those of a piece of the text, at least `least` characters
+// long and shorter than the text, drawn alone: from the text's start, or with `fromEnd` up to its end. A piece a line
+// keeps is drawn as it is alone; a shorter piece of it may lie a fraction of a pixel apart.
+bool ShowsAPieceOf(const TFont& font, const TBitmap& picture, const std::u16string& text, size_t least, bool fromEnd,
+                   TBox box, int32_t from, int32_t to) {
+  for (size_t length = least; length < text.size(); ++length) {
+    TBitmap alone(200, 80);
+    const std::u16string piece = fromEnd ? text.substr(text.size() - length) : text.substr(0, length);
+    RenderText(font, alone, {piece, box, fromEnd ? FontAlignRight : 0u});
+    if (Columns(alone, from, to) == Columns(picture, from, to)) return true;
+  }
+  return false;
+}
+
 TEST_F(TextLayout, APathEllipsisWithoutSeparatorKeepsBothEnds) {
   const TBox narrow{20, 10, 100, 40};
-  TBitmap cut(200, 80), start(200, 80);
-  RenderText(Font, cut, {u"Beginning and the end", narrow, FontPathEllipsis});
-  RenderText(Font, start, {u"Beg", narrow});
+  const std::u16string text = u"Beginning and the end";
+  TBitmap cut(200, 80);
+  RenderText(Font, cut, {text, narrow, FontPathEllipsis});
   EXPECT_LE(cut.Changed().Right, narrow.Right + 1);
-  EXPECT_EQ(Columns(cut, 0, 35), Columns(start, 0, 35));
-  TBitmap end(200, 80), endOnly(200, 80);
-  RenderText(Font, end, {u"Beginning and the end", narrow, FontPathEllipsis | FontAlignRight});
-  RenderText(Font, endOnly, {u"end", narrow, FontAlignRight});
-  EXPECT_EQ(Columns(end, 80, 200), Columns(endOnly, 80, 200));
+  EXPECT_TRUE(ShowsAPieceOf(Font, cut, text, 3, false, narrow, 0, 35)) << "at least \"Beg\"";
+  TBitmap end(200, 80);
+  RenderText(Font, end, {text, narrow, FontPathEllipsis | FontAlignRight});
+  EXPECT_TRUE(ShowsAPieceOf(Font, end, text, 3, true, narrow, 80, 200)) << "at least \"end\"";
 }
 
 TEST_F(TextLayout, KeepInsideHoldsAnOverlongLineAtTheBoxStart) {

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "src/graphics/FontCacheLibrary.h"
+#include "tests/common/Colours.h"
 #include "tests/graphics/QuickFontFixture.h"
 #include "tests/platform/PlatformFixture.h"
 
 namespace graphicstest {
 namespace {
+
+using testcommon::White;
 
 // The installation without its font-cache library: no search finds a file of this name.
 class MissingFontCache : public platformtest::TPlatformFixture {
@@ -37,9 +40,9 @@ TEST_F(MissingFontCache, TextsDrawAndMeasureNothing) {
   EXPECT_EQ(font.FontObject(), nullptr);
   TDIB dib(100, 30);
   TRectD rect{5, 5, 95, 25};
-  dib.TextOutF(font, u"FREQ", rect, 0, 0xFFFFFFFF, 256);
+  dib.TextOutF(font, u"FREQ", rect, 0, White, 256);
   EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(dib, 0)));
-  dib.TextOutF(font, u"FREQ", rect, qfMeasureLayout, 0xFFFFFFFF, 256);
+  dib.TextOutF(font, u"FREQ", rect, qfMeasureLayout, White, 256);
   EXPECT_EQ(rect, (TRectD{5, 5, 5, 5}));
   EXPECT_EQ(font.MeasureText(u"FREQ", 0).Width, 0);
   EXPECT_EQ(font.HeightMetric(), 0.0f);

@@ -11,10 +11,13 @@
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/graphics/QuickFont_Util.h"
+#include "tests/common/Colours.h"
 #include "tests/graphics/QuickFontFixture.h"
 
 namespace graphicstest {
 namespace {
+
+using testcommon::White;
 
 class QuickFontTest : public TQuickFontFixture {
  public:
@@ -267,6 +270,48 @@ TEST_F(QuickFontTest, PresetsCarryTheirSettings) {
   EXPECT_EQ(symbols.Height(), 16.0f);
 }
 
+struct TPresetInkCase {
+  const char16_t* Preset;
+  bool Symbols;
+};
+
+class PresetInk : public TQuickFontFixture, public testing::WithParamInterface<TPresetInkCase> {};
+
+// Every preset draws its letters whether or not the machine has the preset's own file: the font
+// configuration's match for its face stands in. The symbol fonts' pictures have no stand-in: without their
+// files they draw nothing.
+TEST_P(PresetInk, DrawsLettersUnlessItIsAMissingSymbolFont) {
+  TQuickFont font;
+  font.SetName(GetParam().Preset);
+  const bool present = std::filesystem::exists(UTF8Encode(font.FilePath()));
+  if (GetParam().Symbols && present)
+    GTEST_SKIP() << "the symbol font is installed here: " << UTF8Encode(font.FilePath());
+  TDIB dib(160, 40);
+  Fill(dib, 0);
+  TRectD rect{0, 0, 160, 40};
+  dib.TextOutF(font, u"FREQ 60 Hz", rect, 0, White, 256);
+  EXPECT_EQ(Platform::IsRectEmpty(ChangedBox(dib, 0)), GetParam().Symbols) << UTF8Encode(font.FilePath());
+  EXPECT_EQ(present, !GetParam().Symbols) << UTF8Encode(font.FilePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuickFont, PresetInk,
+                         testing::Values(TPresetInkCase{u"P_SmallBold", false}, TPresetInkCase{u"P_Small", false},
+                                         TPresetInkCase{u"P_Tiny", false}, TPresetInkCase{u"P_Tiny2", false},
+                                         TPresetInkCase{u"P_Normal", false}, TPresetInkCase{u"P_NormalLight", false},
+                                         TPresetInkCase{u"P_NormalBold", false}, TPresetInkCase{u"P_Large", false},
+                                         TPresetInkCase{u"P_LargeBold", false}, TPresetInkCase{u"P_TitleBar", false},
+                                         TPresetInkCase{u"P_LargeTitleBar", false},
+                                         TPresetInkCase{u"P_DigitWheel", false}, TPresetInkCase{u"P_Monospaced", false},
+                                         TPresetInkCase{u"P_VNGlyphs", true}, TPresetInkCase{u"P_WebSymbols", true}),
+                         [](const auto& test) { return UTF8Encode(test.param.Preset); });
+
+TEST_F(QuickFontTest, TheMonospacedPresetKeepsEveryCharacterOneWidth) {
+  Font.SetName(u"P_Monospaced");
+  const int32_t narrow = Font.MeasureText(u"iiiiiiii", 0).Width;
+  EXPECT_GT(narrow, 0);
+  EXPECT_EQ(Font.MeasureText(u"WWWWWWWW", 0).Width, narrow) << UTF8Encode(Font.FilePath());
+}
+
 TEST_F(QuickFontTest, RegisteringAPresetOfTheSameNameReplacesIt) {
   auto font = std::make_unique<TQuickFont>();
   font->SetHeight(30);
@@ -305,7 +350,7 @@ TEST_F(QuickFontTest, AFontFileThatExistsNowhereDrawsNothing) {
   Font.SetName(u"NoSuchFont");
   TDIB dib(60, 20);
   TRectD rect{0, 0, 60, 20};
-  dib.TextOutF(Font, u"FREQ", rect, 0, 0xFFFFFFFF, 256);
+  dib.TextOutF(Font, u"FREQ", rect, 0, White, 256);
   EXPECT_TRUE(Platform::IsRectEmpty(ChangedBox(dib, 0)));
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/graphics/FontCacheLibrary.h"
@@ -250,14 +253,199 @@ INSTANTIATE_TEST_SUITE_P(TextOut, BadInput,
                                          TBadInputCase{"LoneSurrogate", u"A\xD800Z", 20, {0, 0, 200, 80}}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
+// The editor's caption font: Arial at 9 pixels, emboldened, its advances widened to match.
+void SetCaptionFont(TQuickFont& font) {
+  font.SetName(u"Arial");
+  font.SetHeight(9);
+  font.SetWeight(0.5f);
+  font.SetXSpacing(0.65);
+}
+
+struct TMeasureCase {
+  const char* Name;
+  const char16_t* Font;  // a preset, or the editor's caption font
+  const char16_t* Text;
+  int32_t Width;
+  int32_t Height;
+};
+
+void SetFont(TQuickFont& font, std::u16string_view name) {
+  if (name == u"Caption")
+    SetCaptionFont(font);
+  else
+    font.SetName(std::u16string(name));
+}
+
+class EditorMeasure : public TextOutTest, public testing::WithParamInterface<TMeasureCase> {};
+
+// The sizes the editor lays its texts out by: the advances the hinting gives, whatever positions the glyphs
+// are drawn at.
+TEST_P(EditorMeasure, IsTheLayoutsWholePixelAdvances) {
+  TQuickFont font;
+  SetFont(font, GetParam().Font);
+  const Platform::TSize size = font.MeasureText(GetParam().Text, 0);
+  EXPECT_EQ(size.Width, GetParam().Width);
+  EXPECT_EQ(size.Height, GetParam().Height);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextOut, EditorMeasure,
+                         testing::Values(TMeasureCase{"CaptionFREQ", u"Caption", u"FREQ", 27, 10},
+                                         TMeasureCase{"CaptionAMOUNT", u"Caption", u"AMOUNT", 43, 10},
+                                         TMeasureCase{"NormalAMOUNT", u"P_Normal", u"AMOUNT", 48, 15},
+                                         TMeasureCase{"NormalReadOut", u"P_Normal", u"60 Hz", 30, 15},
+                                         TMeasureCase{"SmallName", u"P_Small", u"P_Small", 35, 12},
+                                         TMeasureCase{"LargeReadOut", u"P_Large", u"60 Hz", 34, 18}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+// How evenly a text is spaced. Each letter's ink centre, as drawn, is set against where the font's own
+// advances put it: the same letters with light hinting, whose layout keeps the designed advances, give each
+// letter its place (the width of the text up to it) and its centre within that place (where it lies drawn
+// alone). The spread is how much that error changes from one letter to the next, at most: how much wider or
+// narrower one gap is drawn than another, against the design. Spaces have no centre; only the rows above the
+// baseline count, so that an underscore does not join its neighbours.
+class TSpacing {
+ public:
+  explicit TSpacing(TQuickFont& font) : FFont(font) {
+    FDesigned.Assign(&font);
+    FDesigned.SetHinting(QFH_Light);
+    TDIB dib(Width, Height);
+    Draw(dib, FFont, u"H");
+    FBaseline = ChangedBox(dib, 0).Bottom;
+  }
+
+  double Spread(const std::u16string& text) {
+    std::vector<TLetter> letters;
+    for (size_t k = 0; k < text.size(); ++k) {
+      const TInk ink = InkOf(Columns(FDesigned, text.substr(k, 1)));
+      if (ink.Total > 0) letters.push_back({Measured(text.substr(0, k + 1)) - Measured(text.substr(k, 1)), ink});
+    }
+    const std::vector<double> errors = Errors(letters, Columns(FFont, text));
+    std::vector<double> steps;
+    for (size_t k = 1; k < errors.size(); ++k) steps.push_back(errors[k] - errors[k - 1]);
+    if (steps.empty()) return 0;
+    return *std::max_element(steps.begin(), steps.end()) - *std::min_element(steps.begin(), steps.end());
+  }
+
+ private:
+  static constexpr int32_t Left = 10, Width = 400, Height = 40;
+  // Ink over columns [Left, Right) and its centre, from the pen's start.
+  struct TInk {
+    double Left = 0, Right = 0, Centre = 0, Total = 0;
+  };
+  struct TLetter {
+    double Place;
+    TInk Ink;  // drawn alone
+  };
+
+  static void Draw(TDIB& dib, TQuickFont& font, const std::u16string& text) {
+    Fill(dib, 0);
+    TRectD rect{Left, 5, Width - Left, Height - 5};
+    dib.TextOutF(font, text, rect, 0, White, 256);
+  }
+
+  // The ink of each column, in alpha levels, above the baseline.
+  std::vector<double> Columns(TQuickFont& font, const std::u16string& text) const {
+    TDIB dib(Width, Height);
+    Draw(dib, font, text);
+    std::vector<double> columns(Width, 0);
+    for (int32_t y = 0; y < FBaseline; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(dib.ScanLine(y));
+      for (size_t x = 0; x < columns.size(); ++x) columns[x] += row[x] >> 24;
+    }
+    return columns;
+  }
+
+  // Each letter's drawn centre less its designed one. The letters part at the emptiest column near the
+  // middle of each gap the design leaves, the design stretched to the drawn text's ink.
+  static std::vector<double> Errors(const std::vector<TLetter>& letters, const std::vector<double>& drawn) {
+    std::vector<double> errors;
+    if (letters.empty()) return errors;
+    const TInk whole = InkOf(drawn);
+    const double designedLeft = letters.front().Place + letters.front().Ink.Left;
+    const double stretch =
+        (whole.Right - whole.Left) / (letters.back().Place + letters.back().Ink.Right - designedLeft);
+    size_t begin = 0;
+    for (size_t i = 0; i < letters.size(); ++i) {
+      size_t end = drawn.size();
+      if (i + 1 < letters.size()) {
+        const double gap =
+            (letters[i].Place + letters[i].Ink.Right + letters[i + 1].Place + letters[i + 1].Ink.Left) / 2;
+        end = Emptiest(drawn, begin, Left + whole.Left + (gap - designedLeft) * stretch);
+      }
+      errors.push_back(InkOf(drawn, begin, end).Centre - (letters[i].Place + letters[i].Ink.Centre));
+      begin = end;
+    }
+    return errors;
+  }
+
+  static TInk InkOf(const std::vector<double>& columns, size_t begin = 0, size_t end = SIZE_MAX) {
+    TInk ink;
+    double moment = 0;
+    for (size_t x = begin; x < std::min(end, columns.size()); ++x) {
+      if (columns[x] == 0) continue;
+      if (ink.Total == 0) ink.Left = static_cast<double>(x) - Left;
+      ink.Right = static_cast<double>(x + 1) - Left;
+      ink.Total += columns[x];
+      moment += (static_cast<double>(x) + 0.5) * columns[x];
+    }
+    if (ink.Total > 0) ink.Centre = moment / ink.Total - Left;
+    return ink;
+  }
+
+  // The emptiest column within a pixel of `around` and past the letter's first column.
+  static size_t Emptiest(const std::vector<double>& columns, size_t begin, double around) {
+    const auto middle = static_cast<int64_t>(std::floor(around));
+    size_t best = begin + 1;
+    bool found = false;
+    for (int64_t x : {middle, middle - 1, middle + 1}) {
+      if (x <= static_cast<int64_t>(begin) || x >= static_cast<int64_t>(columns.size())) continue;
+      const auto column = static_cast<size_t>(x);
+      if (!found || columns[column] < columns[best]) best = column;
+      found = true;
+    }
+    return best;
+  }
+
+  double Measured(const std::u16string& text) { return FDesigned.MeasureTextF(text, 0, true).Width; }
+
+  TQuickFont& FFont;
+  TQuickFont FDesigned;
+  int32_t FBaseline = 0;
+};
+
+struct TSpacingCase {
+  const char* Name;
+  const char16_t* Font;  // a preset, or the editor's caption font
+  const char16_t* Text;
+};
+
+class EvenSpacing : public TextOutTest, public testing::WithParamInterface<TSpacingCase> {};
+
+// Rows of capitals and the editor's own texts, in the fonts it draws them with. Glyphs placed to a quarter of
+// a pixel lie within an eighth of their places, so neighbouring gaps differ by half a pixel at most (a
+// little more where edge pixels round); on whole pixels they differ by a pixel, which shows at these sizes.
+TEST_P(EvenSpacing, FollowsTheFontsOwnAdvances) {
+  TQuickFont font;
+  SetFont(font, GetParam().Font);
+  EXPECT_LE(TSpacing(font).Spread(GetParam().Text), 0.6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextOut, EvenSpacing,
+    testing::Values(
+        TSpacingCase{"CaptionH", u"Caption", u"HHHHHH"}, TSpacingCase{"CaptionN", u"Caption", u"NNNN"},
+        TSpacingCase{"CaptionFREQ", u"Caption", u"FREQ"}, TSpacingCase{"CaptionAMOUNT", u"Caption", u"AMOUNT"},
+        TSpacingCase{"NormalH", u"P_Normal", u"HHHHHH"}, TSpacingCase{"NormalN", u"P_Normal", u"NNNN"},
+        TSpacingCase{"NormalAMOUNT", u"P_Normal", u"AMOUNT"}, TSpacingCase{"NormalReadOut", u"P_Normal", u"60 Hz"},
+        TSpacingCase{"SmallH", u"P_Small", u"HHHHHH"}, TSpacingCase{"SmallName", u"P_Small", u"P_Small"},
+        TSpacingCase{"SmallBoldN", u"P_SmallBold", u"NNNN"}, TSpacingCase{"LargeReadOut", u"P_Large", u"60 Hz"}),
+    [](const auto& test) { return std::string(test.param.Name); });
+
 // The editor's captions and read-out at their designed fonts, on its panel colours.
 void DrawEditorTexts(TDIB& dib) {
   Fill(dib, 0xFF3C4346);
   TQuickFont caption;
-  caption.SetName(u"Arial");
-  caption.SetHeight(9);
-  caption.SetWeight(0.5f);
-  caption.SetXSpacing(0.65);
+  SetCaptionFont(caption);
   caption.SetColor(0xB7B0A2);
   TQuickFont readOut;
   readOut.SetName(u"P_Normal");

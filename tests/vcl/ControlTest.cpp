@@ -311,6 +311,16 @@ TEST_F(ControlTest, APanelLivesInAForeignWindowOfTheWindowSystemAndGoesWithIt) {
 
   panel->SetParentWindow(host);
   ASSERT_TRUE(panel->HandleAllocated());
+  // The host sizes its editor's window: the panel follows, as if its own bounds had been set.
+  struct TResizeRecorder {
+    int Count = 0;
+    void Resized(TObject*) { ++Count; }
+  } resizes;
+  panel->OnResize = TNotifyEvent::Of<&TResizeRecorder::Resized>(&resizes);
+  Backend->InjectConfigure(panel->Handle(), {30, 40, 90, 70});
+  Platform::ProcessMessages();
+  EXPECT_EQ(panel->BoundsRect(), (TRect{30, 40, 90, 70}));
+  EXPECT_EQ(resizes.Count, 1);
   Backend->DestroyForeignWindow(host);
   Platform::ProcessMessages();
   EXPECT_FALSE(panel->HandleAllocated());

@@ -615,7 +615,12 @@ TEST_F(InputRoutingTest, TouchContactsReachTheControlThatTakesTouchesAsDoTouch) 
   Backend->InjectTouch({{1, hundredths({onB.X + 100, onB.Y}), Platform::tfMove, {}}});  // off B: still B's
   Backend->InjectTouch({{1, hundredths({onB.X + 100, onB.Y}), Platform::tfUp, {}}});
   Platform::ProcessMessages();
-  EXPECT_EQ(Log, (std::vector<std::u16string>{u"B touch 1", u"B touch 1", u"B touch 1"}));
+  // The first finger acts as the mouse too, after each touch message, marked as touch input: a control that
+  // takes touches itself tells those mouse events by ssTouch and can leave them alone.
+  EXPECT_EQ(Log, (std::vector<std::u16string>{u"B touch 1", u"B enter", u"B move 30,30", u"B touch 1", u"B down 30,30",
+                                              u"B move 130,30", u"B touch 1", u"B up 130,30"}));
+  EXPECT_EQ(B->DownShifts, (std::vector<TShiftState>{ssLeft | ssTouch}));
+  EXPECT_EQ(B->LastShift, uint32_t{ssTouch});
   ASSERT_EQ(B->Touches.size(), 3u);
   EXPECT_EQ(B->Touches[0].Location, onB);
   EXPECT_EQ(B->Touches[0].Flags, uint32_t{Platform::tfDown | Platform::tfPrimary});
@@ -623,6 +628,29 @@ TEST_F(InputRoutingTest, TouchContactsReachTheControlThatTakesTouchesAsDoTouch) 
   EXPECT_EQ(B->Touches[2].Flags & Platform::tfUp, uint32_t{Platform::tfUp});
   B->SetControlStyle(B->ControlStyle() & ~csTouch);
   EXPECT_FALSE(Platform::IsTouchWindow(Panel->Handle()));
+}
+
+// A finger resting on a control for the press-and-hold time reaches it, when lifted, as a right press marked
+// as touch input, whether or not the control takes touches itself, and the popup is asked for there.
+TEST_F(InputRoutingTest, PressAndHoldReachesAControlAsATouchMarkedRightPress) {
+  B->SetControlStyle(B->ControlStyle() | csTouch);
+  struct TPopups {
+    std::vector<std::u16string>* Log;
+    void Asked(TObject* sender, TPoint, bool&) { Log->push_back(static_cast<TComponent*>(sender)->Name() + u" popup"); }
+  } popups{&Log};
+  for (TRecordingControl* control : {A, B}) {
+    control->OnContextPopup = TContextPopupEvent::Of<&TPopups::Asked>(&popups);
+    const TPoint at = At(control, {10, 10});
+    Backend->InjectTouch({{7, {at.X * 100, at.Y * 100}, Platform::tfDown, {}}});
+    Backend->AdvanceClock(Backend->SystemFacts().PressAndHoldTime);
+    Backend->InjectTouch({{7, {at.X * 100, at.Y * 100}, Platform::tfUp, {}}});
+    Platform::ProcessMessages();
+    Backend->AdvanceClock(1000);
+    ASSERT_EQ(control->DownButtons, (std::vector<TMouseButton>{mbRight})) << (control == A ? "A" : "B");
+    EXPECT_EQ(control->DownShifts[0], ssRight | ssTouch) << (control == A ? "A" : "B");
+    EXPECT_EQ(control->DownExtraInfo[0] & 0xFFFFFF80, 0xFF515780u) << (control == A ? "A" : "B");
+    EXPECT_EQ(Log.back(), control->Name() + u" popup");
+  }
 }
 
 // Stands for a touch engine: it claims the window it is told to and notes every window it is asked about.
