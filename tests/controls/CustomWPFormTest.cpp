@@ -29,32 +29,15 @@ class TRedForm : public TInputRecorder<TCustomWPForm> {
   }
 };
 
-class CustomWPFormTest : public TControlsFixture {
+class CustomWPFormTest : public TFormsFixture {
  protected:
   CustomWPFormTest() {
-    WPControl::Initialization();
     Form = NewComponent<TRedForm>(Owner.get());
     Form->Log = &Log;
   }
-  ~CustomWPFormTest() override { WPControl::Finalization(); }
 
-  // The form in the host's window, at (10, 10) of it, shown.
-  void Embed(int32_t width, int32_t height) {
-    Form->SetBounds(10, 10, width, height);
-    Form->SetParentWindow(Host());
-    Form->Show();
-    Pump();
-  }
-  void PointAt(const TControl* control, int32_t x, int32_t y) {
-    Backend->InjectMouseMove(control->ClientToScreen({x, y}));
-    Pump();
-  }
-  void Turn(int32_t delta) {
-    Backend->InjectWheel(delta);
-    Pump();
-  }
+  void Embed(int32_t width, int32_t height) { EmbedShown(Form, width, height); }
 
-  TEventLog Log;
   TRedForm* Form;
 };
 
@@ -103,32 +86,30 @@ TEST_F(CustomWPFormTest, TheBackgroundIsNeverErased) {
 // --- the wheel
 
 TEST_F(CustomWPFormTest, TheWheelGoesToTheControlUnderThePointerThenUpToTheForm) {
-  auto* knob = Make<TWheelRecorder>(Form, {20, 10, 40, 30});
-  knob->Log = &Log;
+  auto* knob = MakeKnob(Form, {20, 10, 40, 30});
   Embed(100, 60);
   PointAt(knob, 5, 5);
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   knob->TakesWheel = true;
-  Turn(-Platform::WheelNotch);
+  TurnWheel(-Platform::WheelNotch);
   PointAt(Form, 80, 50);
-  Turn(Platform::WheelNotch);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120", "form wheel 120", "knob wheel -120", "form wheel 120"}))
+  TurnWheel(Platform::WheelNotch);
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120", "form wheel 120", "knob wheel -120", "form wheel 120"}))
       << "each is offered a turn once";
 }
 
 TEST_F(CustomWPFormTest, WhileTheMouseIsCapturedTheWheelIsSwallowedUnlessTheFormFlagsSayOtherwise) {
-  auto* knob = Make<TWheelRecorder>(Form, {20, 10, 40, 30});
-  knob->Log = &Log;
+  auto* knob = MakeKnob(Form, {20, 10, 40, 30});
   knob->TakesWheel = true;
   Embed(100, 60);
   PointAt(knob, 5, 5);
   SetCaptureControl(knob);
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   EXPECT_TRUE(Log.empty());
   Form->FormFlags |= wfWheelUnderCapture;
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   SetCaptureControl(nullptr);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120"}));
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120"}));
 }
 
 // --- scaling

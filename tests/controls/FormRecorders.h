@@ -11,9 +11,9 @@
 namespace controlstest {
 
 // What reached the recorders, in order: "<name> <what> <value>".
-using TEventLog = std::vector<std::string>;
+using TInputLog = std::vector<std::string>;
 
-inline void Note(TEventLog* log, const std::string& who, const std::string& what, int64_t value) {
+inline void Note(TInputLog* log, const std::string& who, const std::string& what, int64_t value) {
   if (log) log->push_back(who + " " + what + " " + std::to_string(value));
 }
 
@@ -23,7 +23,7 @@ class TWheelRecording : public TBase {
  public:
   using TBase::TBase;
 
-  TEventLog* Log = nullptr;
+  TInputLog* Log = nullptr;
   std::string Who = "form";
   bool TakesWheel = false;
   TShiftState LastWheelShift = 0;

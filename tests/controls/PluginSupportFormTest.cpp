@@ -23,36 +23,20 @@ using Platform::TRect;
 using TRecordedSupportForm = TInputRecorder<TPluginSupportForm>;
 
 // An editor's form as a plug-in makes it, embedded in the host's window as a whole.
-class PluginSupportFormTest : public TControlsFixture {
+class PluginSupportFormTest : public TFormsFixture {
  protected:
   PluginSupportFormTest() {
-    WPControl::Initialization();
     Form = NewComponent<TRecordedSupportForm>(Owner.get());
     Form->Log = &Log;
   }
-  ~PluginSupportFormTest() override { WPControl::Finalization(); }
 
-  void Embed(int32_t width, int32_t height) {
-    Form->SetBounds(10, 10, width, height);
-    Form->SetParentWindow(Host());
-    Form->Show();
-    Pump();
-  }
+  void Embed(int32_t width, int32_t height) { EmbedShown(Form, width, height); }
   TKeyRecorder* Edit(TRect bounds) {
     auto* edit = Make<TKeyRecorder>(Form, bounds);
     edit->Log = &Log;
     return edit;
   }
-  void PointAt(const TControl* control, int32_t x, int32_t y) {
-    Backend->InjectMouseMove(control->ClientToScreen({x, y}));
-    Pump();
-  }
-  void Turn(int32_t delta) {
-    Backend->InjectWheel(delta);
-    Pump();
-  }
 
-  TEventLog Log;
   TRecordedSupportForm* Form;
 };
 
@@ -96,14 +80,14 @@ TEST_F(PluginSupportFormTest, AReflectedKeyReachesTheFocusedPlatformControlFirst
   edit->AnswersReflected = true;
   Backend->InjectKeyDown('Q');
   Pump();
-  EXPECT_EQ(Log, (TEventLog{"edit reflected down 81"})) << "its answer ends the handling and uses the key";
+  EXPECT_EQ(Log, (TInputLog{"edit reflected down 81"})) << "its answer ends the handling and uses the key";
 
   Log.clear();
   edit->AnswersReflected = false;
   Backend->InjectKeyDown('W');
   Pump();
   SetCaptureControl(nullptr);
-  EXPECT_EQ(Log, (TEventLog{"edit reflected down 87", "form key down 87", "edit key down 87"}))
+  EXPECT_EQ(Log, (TInputLog{"edit reflected down 87", "form key down 87", "edit key down 87"}))
       << "unanswered, the form's own processing decides, then the key goes where it was for";
 }
 
@@ -113,7 +97,7 @@ TEST_F(PluginSupportFormTest, AKeyOfTheFormItselfIsProcessedOnce) {
   Backend->InjectKeyDown('Q');
   Backend->InjectKeyUp('Q');
   Pump();
-  EXPECT_EQ(Log, (TEventLog{"form key down 81", "form key up 81"}));
+  EXPECT_EQ(Log, (TInputLog{"form key down 81", "form key up 81"}));
 }
 
 TEST_F(PluginSupportFormTest, ADialogKeyIsOfferedToTheChildControlsUntilOneTakesIt) {
@@ -126,7 +110,7 @@ TEST_F(PluginSupportFormTest, ADialogKeyIsOfferedToTheChildControlsUntilOneTakes
   first->SetFocus();
   Backend->InjectKeyDown(Platform::kcTab);
   Pump();
-  EXPECT_EQ(Log, (TEventLog{"first reflected down 9", "first dialog key 9", "second dialog key 9"}))
+  EXPECT_EQ(Log, (TInputLog{"first reflected down 9", "first dialog key 9", "second dialog key 9"}))
       << "the Tab in the first control became the form's dialog key, and the second took it";
   EXPECT_TRUE(first->Focused()) << "no navigation of the form's own";
 }
@@ -157,41 +141,38 @@ TEST_F(PluginSupportFormTest, WithAnActiveControlOrOnItsOwnTheFormTakesTheFocusA
 // --- the wheel
 
 TEST_F(PluginSupportFormTest, TheWheelIsRoutedAsInAnEditorWindow) {
-  auto* knob = Make<TWheelRecorder>(Form, {20, 10, 40, 30});
-  knob->Log = &Log;
+  auto* knob = MakeKnob(Form, {20, 10, 40, 30});
   Embed(200, 100);
   PointAt(knob, 5, 5);
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   knob->TakesWheel = true;
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   SetQuickCapture(knob);
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   ReleaseQuickCapture(knob);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120", "form wheel 120", "knob wheel 120"}))
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120", "form wheel 120", "knob wheel 120"}))
       << "to the knob, then the form's own handler; nothing while the knob holds the mouse";
 }
 
 TEST_F(PluginSupportFormTest, TheWheelNotificationIsRoutedToo) {
-  auto* knob = Make<TWheelRecorder>(Form, {20, 10, 40, 30});
-  knob->Log = &Log;
+  auto* knob = MakeKnob(Form, {20, 10, 40, 30});
   knob->TakesWheel = true;
   Embed(200, 100);
   PointAt(knob, 5, 5);
   const uint64_t turn = static_cast<uint32_t>(-Platform::WheelNotch);
   EXPECT_EQ(Form->Perform(cmMouseWheel, static_cast<int64_t>(turn), Platform::PackPoint(knob->ClientToScreen({5, 5}))),
             1);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel -120"}));
+  EXPECT_EQ(Log, (TInputLog{"knob wheel -120"}));
 }
 
 // A control that passes the turn back up while the form routes it does not start a second routing.
 TEST_F(PluginSupportFormTest, ATurnComingBackWhileTheFormRoutesOneIsLeftAlone) {
-  auto* knob = Make<TWheelRecorder>(Form, {20, 10, 40, 30});
-  knob->Log = &Log;
+  auto* knob = MakeKnob(Form, {20, 10, 40, 30});
   knob->PassesTo = Form;
   Embed(200, 100);
   PointAt(knob, 5, 5);
-  Turn(Platform::WheelNotch);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120", "knob passed on, answered 0", "form wheel 120"}));
+  TurnWheel(Platform::WheelNotch);
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120", "knob passed on, answered 0", "form wheel 120"}));
 }
 
 // --- placement

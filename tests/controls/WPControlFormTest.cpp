@@ -19,27 +19,15 @@ using Platform::TKeyInfo;
 using TRecordedPanel = TInputRecorder<TWPControlForm>;
 
 // The editor's panel as the plug-in shows it: moved into the host's window with SetParentWindow.
-class WPControlFormTest : public TControlsFixture {
+class WPControlFormTest : public TFormsFixture {
  protected:
   WPControlFormTest() {
-    WPControl::Initialization();
     Panel = NewComponent<TRecordedPanel>(Owner.get());
     Panel->Log = &Log;
     Panel->Who = "panel";
     Panel->SetBounds(10, 10, 200, 100);
     Panel->SetParentWindow(Host());
-    Knob = Make<TWheelRecorder>(Panel, {20, 20, 60, 60});
-    Knob->Log = &Log;
-  }
-  ~WPControlFormTest() override { WPControl::Finalization(); }
-
-  void PointAt(const TControl* control, int32_t x, int32_t y) {
-    Backend->InjectMouseMove(control->ClientToScreen({x, y}));
-    Pump();
-  }
-  void Turn(int32_t delta) {
-    Backend->InjectWheel(delta);
-    Pump();
+    Knob = MakeKnob(Panel, {20, 20, 60, 60});
   }
   void Press(uint32_t key, char16_t character = 0) {
     Backend->InjectKeyDown(key, character);
@@ -47,7 +35,6 @@ class WPControlFormTest : public TControlsFixture {
     Pump();
   }
 
-  TEventLog Log;
   TRecordedPanel* Panel;
   TWheelRecorder* Knob;
 };
@@ -76,7 +63,7 @@ TEST_F(WPControlFormTest, AKeyThePanelLeavesUnusedReachesTheHostsWindowUnchanged
                                                                          {Platform::msgKeyDown, 'R', down, 0},
                                                                          {Platform::msgKeyDown, 'R', repeat, 0},
                                                                          {Platform::msgKeyUp, 'R', up, 0}}));
-  EXPECT_EQ(Log, (TEventLog{"panel key down 81", "panel key up 81", "panel key down 82", "panel key down 82",
+  EXPECT_EQ(Log, (TInputLog{"panel key down 81", "panel key up 81", "panel key down 82", "panel key down 82",
                             "panel key up 82"}))
       << "the panel's own processing saw each key once";
 }
@@ -99,7 +86,7 @@ TEST_F(WPControlFormTest, AKeyThePanelUsesStaysWithIt) {
   Panel->SetFocus();
   Press('Q');
   EXPECT_TRUE(Backend->KeysReceivedBy(Host()).empty());
-  EXPECT_EQ(Log, (TEventLog{"panel key down 81", "panel key up 81"}));
+  EXPECT_EQ(Log, (TInputLog{"panel key down 81", "panel key up 81"}));
 }
 
 // While the panel holds the mouse (a knob being dragged) a key pressed in another of its windows is reflected
@@ -111,14 +98,14 @@ TEST_F(WPControlFormTest, AKeyReflectedToThePanelGoesToItsOwnProcessingFirst) {
   SetCaptureControl(Panel);
   Backend->InjectKeyDown('Q');
   Pump();
-  EXPECT_EQ(Log, (TEventLog{"panel key down 81", "edit key down 81"}));
+  EXPECT_EQ(Log, (TInputLog{"panel key down 81", "edit key down 81"}));
 
   Log.clear();
   Panel->UsesKeys = true;
   Backend->InjectKeyDown('W');
   Pump();
   SetCaptureControl(nullptr);
-  EXPECT_EQ(Log, (TEventLog{"panel key down 87"})) << "a key the panel used is not delivered";
+  EXPECT_EQ(Log, (TInputLog{"panel key down 87"})) << "a key the panel used is not delivered";
 }
 
 // --- the wheel
@@ -127,18 +114,18 @@ TEST_F(WPControlFormTest, TheWheelGoesToTheControlUnderThePointer) {
   Knob->TakesWheel = true;
   PointAt(Knob, 5, 5);
   Backend->InjectKeyDown(Platform::kcShift);
-  Turn(Platform::WheelNotch);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120"}));
+  TurnWheel(Platform::WheelNotch);
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120"}));
   EXPECT_EQ(Knob->LastWheelShift & ssShift, uint32_t{ssShift});
   EXPECT_EQ(Knob->LastWheelPos, Knob->ClientToScreen({5, 5})) << "the pointer on the screen";
 }
 
 TEST_F(WPControlFormTest, AWheelTheControlUnderThePointerLeavesGoesToThePanelsOwnHandler) {
   PointAt(Knob, 5, 5);
-  Turn(-Platform::WheelNotch);
+  TurnWheel(-Platform::WheelNotch);
   PointAt(Panel, 150, 80);  // over the panel itself: nobody else to offer it to
-  Turn(Platform::WheelNotch);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel -120", "panel wheel -120", "panel wheel 120"}));
+  TurnWheel(Platform::WheelNotch);
+  EXPECT_EQ(Log, (TInputLog{"knob wheel -120", "panel wheel -120", "panel wheel 120"}));
   EXPECT_EQ(Panel->LastWheelPos, Panel->ClientToScreen({150, 80}));
 }
 
@@ -146,11 +133,11 @@ TEST_F(WPControlFormTest, AWheelTurnWhileAKnobHoldsTheMouseIsSwallowed) {
   Knob->TakesWheel = true;
   PointAt(Knob, 5, 5);
   SetQuickCapture(Knob);
-  Turn(Platform::WheelNotch);
+  TurnWheel(Platform::WheelNotch);
   ReleaseQuickCapture(Knob);
   EXPECT_TRUE(Log.empty());
-  Turn(Platform::WheelNotch);
-  EXPECT_EQ(Log, (TEventLog{"knob wheel 120"})) << "once the capture is gone the wheel works again";
+  TurnWheel(Platform::WheelNotch);
+  EXPECT_EQ(Log, (TInputLog{"knob wheel 120"})) << "once the capture is gone the wheel works again";
 }
 
 }  // namespace

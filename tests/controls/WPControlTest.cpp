@@ -35,11 +35,8 @@ std::unique_ptr<TDIBmp> NamedWallpaper(int32_t width, int32_t height) {
   return wallpaper;
 }
 
-class WPControlTest : public TControlsFixture {
+class WPControlTest : public TFormsFixture {
  protected:
-  WPControlTest() { WPControl::Initialization(); }
-  ~WPControlTest() override { WPControl::Finalization(); }
-
   // An editor panel of the given size embedded at (10, 10) in the host's window.
   template <class T = TWPControlForm>
   T* EmbeddedPanel(int32_t width, int32_t height) {
