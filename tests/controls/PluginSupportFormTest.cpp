@@ -7,7 +7,9 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Windows.h"
 #include "platform/vcl/ControlMessages.h"
+#include "platform/vcl/FormResources.h"
 #include "platform/vcl/KeyCodes.h"
+#include "platform/vcl/TypInfo.h"
 #include "src/controls/ControlColours.h"
 #include "src/controls/PluginSupportForm.h"
 #include "src/controls/QuickDispMetrics.h"
@@ -181,6 +183,90 @@ TEST_F(PluginSupportFormTest, TheFormStaysWhereItIsPut) {
   Embed(200, 100);
   Form->SetBounds(600, -500, 200, 100);
   EXPECT_EQ(Form->BoundsRect(), (TRect{600, -500, 800, -400})) << "no pull-back";
+}
+
+// --- a designed editor, as the plug-in shows it
+
+// An editor form with its panel, read from its form resource.
+class TEmbeddedEditorForm : public TPluginSupportForm {
+ public:
+  using TPluginSupportForm::TPluginSupportForm;
+  TWPControlForm* SynthPanel = nullptr;
+};
+
+constexpr char EmbeddedEditorResource[] = R"(object EmbeddedEditor: TEmbeddedEditorForm
+  BorderStyle = bsNone
+  ClientWidth = 335
+  ClientHeight = 55
+  Color = clBlack
+  Scaled = False
+  PixelsPerInch = 96
+  object SynthPanel: TWPControlForm
+    Left = 0
+    Top = 0
+    Width = 335
+    Height = 55
+    NoFlicker = True
+    Transparent = False
+    Color = $003B3731
+    ParentColor = False
+    ParentShowHint = True
+  end
+end
+)";
+
+class EmbeddedEditorTest : public TFormsFixture {
+ protected:
+  EmbeddedEditorTest() {
+    if (!IsClassRegistered<TEmbeddedEditorForm>())
+      RegisterClass<TEmbeddedEditorForm, TPluginSupportForm>(u"TEmbeddedEditorForm")
+          .Field<&TEmbeddedEditorForm::SynthPanel>(u"SynthPanel");
+    RegisterFormResource(u"TEmbeddedEditorForm", EmbeddedEditorResource);
+    Editor = NewComponent<TEmbeddedEditorForm>(Owner.get());
+  }
+  ~EmbeddedEditorTest() override { UnregisterFormResource(u"TEmbeddedEditorForm"); }
+
+  // What the plug-in does with the host's window (0: the editor is hidden again).
+  void ShowIn(Platform::TWindowHandle window) {
+    Editor->SynthPanel->SetParent(nullptr);
+    Editor->SynthPanel->SetParentWindow(window ? window : Editor->Handle());
+    Editor->SynthPanel->Show();
+    Pump();
+  }
+
+  TEmbeddedEditorForm* Editor;
+};
+
+TEST_F(EmbeddedEditorTest, TheDesignedPanelIsReadWithItsValues) {
+  TWPControlForm* panel = Editor->SynthPanel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Parent(), Editor);
+  EXPECT_TRUE(panel->NoFlicker());
+  EXPECT_FALSE(panel->Transparent());
+  EXPECT_EQ(panel->Color(), 0x3B3731);
+  EXPECT_TRUE(panel->ParentShowHint());
+  EXPECT_TRUE(IsPaintRoot(panel));
+  EXPECT_EQ(Editor->ClientWidth(), 335);
+  EXPECT_FALSE(Editor->Visible()) << "the form itself stays hidden";
+}
+
+TEST_F(EmbeddedEditorTest, ThePanelMovedIntoTheHostsWindowPaintsThereAndPassesOnUnusedKeys) {
+  Editor->ScaleToMainMetrics();
+  ShowIn(Host());
+  TWPControlForm* panel = Editor->SynthPanel;
+  EXPECT_EQ(Platform::WindowParent(panel->Handle()), Host());
+  EXPECT_EQ(Backend->ScreenPixel(100, 100), 0xFF31373Bu) << "at the host's corner";
+  EXPECT_EQ(Backend->ScreenPixel(434, 154), 0xFF31373Bu);
+  EXPECT_EQ(Backend->ScreenPixel(435, 155), HostPixel);
+  panel->SetFocus();
+  Backend->InjectKeyDown(Platform::kcF1);
+  Pump();
+  ASSERT_EQ(Backend->KeysReceivedBy(Host()).size(), 1u);
+  EXPECT_EQ(Backend->KeysReceivedBy(Host())[0].Key, uint32_t{Platform::kcF1});
+
+  ShowIn(0);
+  EXPECT_EQ(Platform::WindowParent(panel->Handle()), Editor->Handle());
+  EXPECT_EQ(Backend->ScreenPixel(100, 100), HostPixel) << "gone from the host with the hidden form";
 }
 
 }  // namespace
