@@ -89,6 +89,8 @@ void TWPControl::WMNonClientCalcSize(TMessage& message) {
   bounds = ClientInsideFrame(bounds, FWindowBorder);
 }
 
+void TWPControl::WMEraseBackground(TMessage& message) { message.Result = 1; }
+
 void TWPControl::WMPaint(TMessage& message) {
   const bool ownPaintRequest = message.WParam == 0 && message.LParam == 0;
   if (ownPaintRequest && HasWindowBorder() && HandleAllocated() && FindPaintRoot(this) == this) PaintNonClient();

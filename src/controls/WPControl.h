@@ -50,6 +50,8 @@ class TWPControl : public TExtraQuickCustomControl {
 
  protected:
   void Dispatch(TMessage& message) override;
+  // A container is never erased: its fill covers all of it.
+  void WMEraseBackground(TMessage& message) override;
   void WMPaint(TMessage& message) override;
   void WMSize(TMessage& message) override;
   void CreateWnd() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/DeviceContexts.h"
+#include "platform/core/MessageLoop.h"
 #include "platform/core/Windows.h"
 #include "src/controls/ControlColours.h"
 #include "src/controls/CustomWPForm.h"
@@ -53,6 +54,29 @@ class WPControlTest : public TFormsFixture {
     return Backend->ScreenPixel(screen.Left + x, screen.Top + y);
   }
 };
+
+TEST_F(WPControlTest, AContainerTakesControlsAndShowsItsOwnHints) {
+  auto* panel = NewComponent<TWPControl>(Owner.get());
+  EXPECT_TRUE(panel->ControlStyle() & csAcceptsControls);
+  EXPECT_TRUE(panel->ControlStyle() & csOpaque);
+  EXPECT_FALSE(panel->ParentShowHint());
+  EXPECT_TRUE(panel->ShowHint());
+  EXPECT_EQ(panel->FillAlpha(), 256);
+  EXPECT_EQ(panel->QuickFlags(), TQuickFlags{qfSolid});
+  EXPECT_TRUE(panel->WallPaper()->Empty());
+  EXPECT_EQ(panel->Border(), TRect{});
+  EXPECT_EQ(panel->WindowBorder(), TRect{});
+  EXPECT_FALSE(IsPaintRoot(panel)) << "only the editor's panel composes";
+}
+
+TEST_F(WPControlTest, TheBackgroundIsNeverErasedEvenWhenTheFlagsAskForIt) {
+  TWPControlForm* panel = EmbeddedPanel(40, 20);
+  panel->SetQuickFlags(panel->QuickFlags() | qfEraseBackground | qfTransparent);
+  std::vector<uint32_t> pixels(16, Green);
+  auto dc = Platform::TDeviceContext::ForPixels({pixels.data(), 4, 4, 16});
+  EXPECT_EQ(Platform::SendWindowMessage(panel->Handle(), Platform::msgEraseBackground, dc->Handle()), 1);
+  EXPECT_EQ(pixels, std::vector<uint32_t>(16, Green));
+}
 
 // --- the fill
 
