@@ -252,11 +252,12 @@ void PaintRootWindow(TWinControl& control, TDeviceContext* dc, TDIB* dib) {
   const bool buffered = (canvas->QuickFlags() & qfNoFlicker) || canvas->HasPaintList();
   const Platform::TWindowHandle window = control.HandleAllocated() ? control.Handle() : 0;
 
+  // Nothing pending is no update region: clipping the bitmap to an empty one would paint nothing.
   std::optional<TRegion> update;
   auto takeUpdate = [&] {
     if (!buffered || !window) return;
     update.emplace();
-    Platform::WindowUpdateRegion(window, *update);
+    if (Platform::WindowUpdateRegion(window, *update) == Platform::rkNull) update.reset();
   };
   std::optional<Platform::TPaintSession> session;
   TRect p;

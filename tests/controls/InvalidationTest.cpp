@@ -112,9 +112,11 @@ TEST_F(InvalidationTest, ScrollingWithoutMovementDoesNothing) {
     for (int32_t y = 0; y < 60; ++y) pixels.push_back(PixelAt(Window, 5, y));
     return pixels;
   }();
-  ScrollQuickRect(*Window, LocalRect(Window), 0, 0, 0);
+  for (uint32_t flags : {0u, uint32_t{sqKeepUpdates}, uint32_t{sqInvalidate}}) {
+    ScrollQuickRect(*Window, LocalRect(Window), 0, 0, flags);
+    EXPECT_TRUE(PendingIn(Root).IsEmpty()) << "flags " << flags;
+  }
   Pump();
-  EXPECT_TRUE(PendingIn(Root).IsEmpty());
   for (int32_t y = 0; y < 60; ++y) EXPECT_EQ(PixelAt(Window, 5, y), before[y]);
 }
 

@@ -213,5 +213,26 @@ TEST_F(PaintRootTest, UpdatePaintsTheRootAtOnce) {
   EXPECT_TRUE(PendingIn(Root).IsEmpty());
 }
 
+// A container handing the root a context of its own: the root composes into a bitmap, clipped to what its
+// window has pending (all of it when nothing is), and copies it there.
+TEST_F(PaintRootTest, ARootPaintsIntoAContextItIsHanded) {
+  auto* child = Make<TFillControl>(Root, {10, 10, 30, 30});
+  Pump();
+  // Painted afresh, not the bitmap of the last paint.
+  child->Colour = Green;
+  TDIB target(200, 100);
+  Platform::TDeviceContext& dc = *target.DC();
+  Root->Perform(Platform::msgPaint, dc.Handle(), 0);
+  EXPECT_EQ(target.GetPixel(0, 0), Red);
+  EXPECT_EQ(target.GetPixel(15, 15), Green);
+  EXPECT_EQ(target.GetPixel(199, 99), Red);
+
+  child->Colour = Blue;
+  TRect pending{0, 0, 20, 20};
+  Platform::InvalidateWindowRect(Root->Handle(), &pending, false);
+  Root->Perform(Platform::msgPaint, dc.Handle(), 0);
+  EXPECT_EQ(target.GetPixel(15, 15), Blue) << "within what was pending";
+}
+
 }  // namespace
 }  // namespace controlstest

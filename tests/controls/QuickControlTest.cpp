@@ -223,6 +223,16 @@ TEST_F(QuickControlTest, AParentFontControlCopiesItsQuickParentsVectorFont) {
   EXPECT_EQ(child->QuickFont()->Height(), 30.0f);
 }
 
+// After reading, a vector font of the control's own without a name takes the platform font's look.
+TEST_F(QuickControlTest, ReadControlsSyncTheirVectorFonts) {
+  auto* own = Make<TProbeControl>(Root, {0, 0, 10, 10});
+  own->Font()->SetName(u"MS Sans Serif");
+  own->EnsureQuickFont();
+  ASSERT_FALSE(own->ParentFont());
+  own->Loaded();
+  EXPECT_EQ(own->QuickFont()->Name(), u"P_Normal");
+}
+
 TEST_F(QuickControlTest, HotMarginsWidenTheClickableArea) {
   auto* control = Make<TProbeControl>(Root, {50, 50, 60, 60});
   control->Margins()->SetMargins(2, 2, 2, 2);
