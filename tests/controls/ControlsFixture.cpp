@@ -5,6 +5,7 @@
 #include "platform/core/Painting.h"
 #include "platform/core/Windows.h"
 #include "src/controls/QuickAnimation.h"
+#include "src/controls/WPControl.h"
 
 namespace controlstest {
 
@@ -80,6 +81,33 @@ void TControlsFixture::ReadSettings(const std::string& lines) {
   if (!lines.empty()) file << "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\General]\n" << lines;
   file.close();
   ReadSharedSettings();
+}
+
+TFormsFixture::TFormsFixture() { WPControl::Initialization(); }
+
+TFormsFixture::~TFormsFixture() { WPControl::Finalization(); }
+
+void TFormsFixture::EmbedShown(TWinControl* control, int32_t width, int32_t height) {
+  control->SetBounds(10, 10, width, height);
+  control->SetParentWindow(Host());
+  control->Show();
+  Pump();
+}
+
+void TFormsFixture::PointAt(const TControl* control, int32_t x, int32_t y) {
+  Backend->InjectMouseMove(control->ClientToScreen({x, y}));
+  Pump();
+}
+
+void TFormsFixture::TurnWheel(int32_t delta) {
+  Backend->InjectWheel(delta);
+  Pump();
+}
+
+TWheelRecorder* TFormsFixture::MakeKnob(TWinControl* parent, Platform::TRect bounds) {
+  auto* knob = Make<TWheelRecorder>(parent, bounds);
+  knob->Log = &Log;
+  return knob;
 }
 
 }  // namespace controlstest

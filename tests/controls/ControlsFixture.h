@@ -14,6 +14,7 @@
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/DIBmp.h"
+#include "tests/controls/FormRecorders.h"
 #include "tests/support/SettingsFile.h"
 
 namespace controlstest {
@@ -100,6 +101,24 @@ class TControlsFixture : public testing::Test {
 
  private:
   Platform::TWindowHandle FHost = 0;
+};
+
+// The fixture with the containers and forms of the framework as well, and input at a control's points.
+class TFormsFixture : public TControlsFixture {
+ protected:
+  TFormsFixture();
+  ~TFormsFixture() override;
+
+  // The control (a panel or a form) at (10, 10) in the host's window, shown, with its first paint done.
+  void EmbedShown(TWinControl* control, int32_t width, int32_t height);
+  // The pointer over a point of the control, the move delivered.
+  void PointAt(const TControl* control, int32_t x, int32_t y);
+  // The wheel turned by `delta` where the pointer is, the turn delivered.
+  void TurnWheel(int32_t delta);
+  // A knob that writes into Log what wheel reaches it.
+  TWheelRecorder* MakeKnob(TWinControl* parent, Platform::TRect bounds);
+
+  TInputLog Log;
 };
 
 }  // namespace controlstest
