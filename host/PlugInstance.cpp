@@ -30,8 +30,11 @@ constexpr char NotWritten = '\xFF';
 
 }  // namespace
 
-TPlugInstance::TPlugInstance(TPlugModule& module, THostObject& host, int64_t tag) : FModulePath(module.Path()) {
-  FObject = static_cast<TPlugObject*>(module.CreateEntry()(&host, tag));
+TPlugInstance::TPlugInstance(TPlugModule& module, THostObject& host, int64_t tag)
+    : TPlugInstance(module, static_cast<void*>(&host), tag) {}
+
+TPlugInstance::TPlugInstance(TPlugModule& module, void* hostRecord, int64_t tag) : FModulePath(module.Path()) {
+  FObject = static_cast<TPlugObject*>(module.CreateEntry()(hostRecord, tag));
   if (!FObject) throw THostError(FModulePath, "CreatePlugInstance returned no instance");
   if (const char* problem = ObjectProblem(*FObject)) {
     if (FObject->Operations && FObject->Operations->DestroyInstance) FObject->Operations->DestroyInstance(FObject);

@@ -16,6 +16,9 @@ class TPlugInstance {
  public:
   // Throws THostError when the library gives no usable instance.
   TPlugInstance(TPlugModule& module, THostObject& host, int64_t tag);
+  // With a host record of another kind: its first word points to THostOperations, its 64-bit field at
+  // byte 16 is the application window, and it outlives the instance.
+  TPlugInstance(TPlugModule& module, void* hostRecord, int64_t tag);
   ~TPlugInstance();
   TPlugInstance(const TPlugInstance&) = delete;
   TPlugInstance& operator=(const TPlugInstance&) = delete;

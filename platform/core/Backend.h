@@ -69,7 +69,11 @@ struct TSystemFacts {
   bool SlateMode = false;  // a convertible machine used as a slate (no keyboard)
   uint32_t DoubleClickTime = 500;
   TSize DoubleClickSize{4, 4};  // a second press within half of it on each axis of the first
-  TSize Version{6, 2};          // major and minor
+  // A finger acting as the mouse that rests this many milliseconds, wandering at most the tolerance (pixels
+  // along either axis) from where it went down, gives a right click when it is lifted.
+  uint32_t PressAndHoldTime = 1000;
+  int32_t PressAndHoldTolerance = 5;
+  TSize Version{6, 2};  // major and minor
 };
 
 // How often the display shows a new picture, as far as the back end knows; 0 where it does not.

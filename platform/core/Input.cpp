@@ -222,6 +222,12 @@ uint32_t KeyMessage(const TInputState& input, uint32_t plainKey, bool down) {
   return system ? msgSystemKeyUp : msgKeyUp;
 }
 
+uint32_t CharacterMessage(const TInputState& input, uint32_t plainKey, bool dead) {
+  const bool system = IsSystemKey(input, plainKey);
+  if (dead) return system ? msgSystemDeadChar : msgDeadChar;
+  return system ? msgSystemChar : msgChar;
+}
+
 }  // namespace
 
 void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam,
@@ -435,7 +441,7 @@ void RouteMouseWheel(int32_t delta, bool horizontal) {
                    PackWheelParam(CurrentMouseKeys(*state), delta), PackPoint(state->Cursor.Position));
 }
 
-void RouteKey(uint32_t key, bool down, char16_t character) {
+void RouteKey(uint32_t key, bool down, char16_t character, bool dead) {
   TPlatformState* state = RunningState();
   if (!state) return;
   TInputState& input = state->Input;
@@ -446,8 +452,13 @@ void RouteKey(uint32_t key, bool down, char16_t character) {
   if (!IsWindowEnabled(input.Focus)) return;
   PostInputMessage(*state, input.Focus, KeyMessage(input, plainKey, down), plainKey, PackKeyInfo(info));
   if (down && character)
-    PostInputMessage(*state, input.Focus, IsSystemKey(input, plainKey) ? msgSystemChar : msgChar, character,
-                     PackKeyInfo(info));
+    PostInputMessage(*state, input.Focus, CharacterMessage(input, plainKey, dead), character, PackKeyInfo(info));
+}
+
+void RouteUnicodeCharacter(char32_t codePoint) {
+  TPlatformState* state = RunningState();
+  if (!state || !IsWindowEnabled(state->Input.Focus)) return;
+  PostInputMessage(*state, state->Input.Focus, msgUnicodeChar, codePoint, PackKeyInfo({}));
 }
 
 }  // namespace Platform

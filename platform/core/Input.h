@@ -201,7 +201,10 @@ PLATFORM_API void RouteMouseButton(TPointerButton button, bool down, TPoint scre
 // The wheel turned by `delta` (WheelNotch per notch) with the pointer where it is.
 PLATFORM_API void RouteMouseWheel(int32_t delta, bool horizontal);
 // A key went down (again, when it repeats) or up; a key-down typing a character (not 0) is followed by
-// msgChar, or by msgSystemChar when it is a system key.
-PLATFORM_API void RouteKey(uint32_t key, bool down, char16_t character = 0);
+// msgChar, or by msgSystemChar when it is a system key; with `dead` the character is the mark of a dead key
+// and comes as msgDeadChar or msgSystemDeadChar.
+PLATFORM_API void RouteKey(uint32_t key, bool down, char16_t character = 0, bool dead = false);
+// An input method typed the character (a UTF-32 code point): msgUnicodeChar to the focus window.
+PLATFORM_API void RouteUnicodeCharacter(char32_t codePoint);
 
 }  // namespace Platform

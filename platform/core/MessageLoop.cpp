@@ -11,27 +11,59 @@
 namespace Platform {
 namespace {
 
-struct TIdleEntry {
-  TIdleHandler Handler;
+// Callbacks that modules register with the loop, each with its context, once each, in order.
+template <typename TCallback>
+struct TRegistration {
+  TCallback Callback;
   void* Context;
-  bool operator==(const TIdleEntry&) const = default;
+  bool operator==(const TRegistration&) const = default;
 };
 
-std::vector<TIdleEntry>& IdleHandlers() {
-  static std::vector<TIdleEntry> handlers;
-  return handlers;
+template <typename TCallback>
+std::vector<TRegistration<TCallback>>& Registrations() {
+  static std::vector<TRegistration<TCallback>> registrations;
+  return registrations;
 }
 
-bool IsRegistered(const TIdleEntry& entry) {
-  const auto& handlers = IdleHandlers();
-  return std::find(handlers.begin(), handlers.end(), entry) != handlers.end();
+template <typename TCallback>
+bool IsRegistered(const TRegistration<TCallback>& entry) {
+  const auto& registered = Registrations<TCallback>();
+  return std::find(registered.begin(), registered.end(), entry) != registered.end();
+}
+
+template <typename TCallback>
+void Register(TCallback callback, void* context) {
+  const TRegistration<TCallback> entry{callback, context};
+  if (!IsRegistered(entry)) Registrations<TCallback>().push_back(entry);
+}
+
+template <typename TCallback>
+void Unregister(TCallback callback, void* context) {
+  auto& registered = Registrations<TCallback>();
+  registered.erase(std::remove(registered.begin(), registered.end(), TRegistration<TCallback>{callback, context}),
+                   registered.end());
+}
+
+// Each still registered callback in turn until one answers true. A copy of the list, so that callbacks may
+// change it; one removed meanwhile is not called.
+template <typename TCallback, typename TCall>
+bool CallRegistered(TCall call) {
+  const std::vector<TRegistration<TCallback>> round = Registrations<TCallback>();
+  for (const TRegistration<TCallback>& entry : round)
+    if (IsRegistered(entry) && call(entry)) return true;
+  return false;
 }
 
 void RunIdleHandlers() {
-  // A copy, so that handlers may change the list; one removed during the round is not called after.
-  const std::vector<TIdleEntry> round = IdleHandlers();
-  for (const TIdleEntry& entry : round)
-    if (IsRegistered(entry)) entry.Handler(entry.Context);
+  CallRegistered<TIdleHandler>([](const TRegistration<TIdleHandler>& entry) {
+    entry.Callback(entry.Context);
+    return false;
+  });
+}
+
+bool FilteredAway(TMessage& message) {
+  return CallRegistered<TMessageFilter>(
+      [&](const TRegistration<TMessageFilter>& entry) { return entry.Callback(entry.Context, message); });
 }
 
 // The procedure is read before the call and nothing of the record is touched after it: the procedure
@@ -58,7 +90,7 @@ void DeliverQueued(TPlatformState& state) {
     TMessage message = queued.Message;
     if (message.Id == msgTimer) MarkTimerDelivered(state, message);
     const uint32_t outerExtraInfo = std::exchange(state.Input.DeliveredExtraInfo, queued.ExtraInfo);
-    Deliver(message);
+    if (!FilteredAway(message) && RunningState() == &state) Deliver(message);
     if (RunningState() != &state) return;
     state.Input.DeliveredExtraInfo = outerExtraInfo;
     ReleaseInputRecords(state, queued.Message);
@@ -125,15 +157,13 @@ void DefaultWindowProcedure(TMessage& message) {
   }
 }
 
-void AddIdleHandler(TIdleHandler handler, void* context) {
-  const TIdleEntry entry{handler, context};
-  if (!IsRegistered(entry)) IdleHandlers().push_back(entry);
-}
+void AddIdleHandler(TIdleHandler handler, void* context) { Register(handler, context); }
 
-void RemoveIdleHandler(TIdleHandler handler, void* context) {
-  auto& handlers = IdleHandlers();
-  handlers.erase(std::remove(handlers.begin(), handlers.end(), TIdleEntry{handler, context}), handlers.end());
-}
+void RemoveIdleHandler(TIdleHandler handler, void* context) { Unregister(handler, context); }
+
+void AddMessageFilter(TMessageFilter filter, void* context) { Register(filter, context); }
+
+void RemoveMessageFilter(TMessageFilter filter, void* context) { Unregister(filter, context); }
 
 // Posted messages come first; paints only when the queue is empty, so that a burst of changes is painted
 // once; timers after paints; the pass's drawing is presented at its end. A procedure may stop the

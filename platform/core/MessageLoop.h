@@ -31,6 +31,16 @@ using TIdleHandler = void (*)(void* context);
 PLATFORM_API void AddIdleHandler(TIdleHandler handler, void* context);
 PLATFORM_API void RemoveIdleHandler(TIdleHandler handler, void* context);
 
+// A module's look at each posted message just before it is delivered (its source marker readable), as a
+// message loop translates what it takes from its queue; the class library reflects keys there. Filters run
+// in the order of registration; one that answers true has used the message, which is then not delivered
+// and not shown to later filters. Sent messages pass no filter. Filters are registered and removed like
+// idle handlers, apart from the platform's start and stop.
+using TMessageFilter = bool (*)(void* context, TMessage& message);
+
+PLATFORM_API void AddMessageFilter(TMessageFilter filter, void* context);
+PLATFORM_API void RemoveMessageFilter(TMessageFilter filter, void* context);
+
 // Delivers what is waiting; with nothing left to deliver, presents what the call drew (one present per
 // native window, Backend.h), then runs every idle handler once, in the order of registration. A handler
 // may add or remove handlers, itself included, while it runs. Drawing done outside a call is presented by

@@ -75,6 +75,14 @@ enum TMessageId : uint32_t {
   msgSystemKeyDown = 0x0043,
   msgSystemKeyUp = 0x0044,
   msgSystemChar = 0x0045,  // the character a system key types
+  // A dead key (one that marks the next character, as an accent does) types no character of its own: its
+  // key-down is followed by this instead of msgChar. WParam: the UTF-16 code unit of the mark; LParam as the
+  // key-down's.
+  msgDeadChar = 0x0046,
+  msgSystemDeadChar = 0x0047,  // the same for a system key
+  // Text an input method hands over apart from the keys. WParam: the UTF-32 code point; LParam: PackKeyInfo
+  // of a single press.
+  msgUnicodeChar = 0x0048,
 
   // Mouse messages go to the window holding the capture, else to the window under the pointer.
   // WParam: the buttons and keys held (TMouseKeys); LParam: the point in the target's client

@@ -111,6 +111,9 @@ struct TTouchState {
   bool HasPrimary = false;
   uint32_t MouseContact = 0;  // valid while HasMouseContact: the finger acting as the mouse
   bool HasMouseContact = false;
+  TPoint MouseFingerDown;  // where and when that finger went down
+  uint64_t MouseFingerDownTime = 0;
+  bool MouseFingerPressed = false;                     // its left press was given
   std::map<int64_t, std::vector<TTouchInput>> Inputs;  // by handle, until closed or delivered
   std::map<int64_t, TGestureInfo> Gestures;            // by handle, until closed or delivered
   int64_t LastHandle = 0;

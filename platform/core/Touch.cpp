@@ -104,25 +104,56 @@ void UnbindContact(TTouchState& touch, uint32_t id) {
   if (touch.HasPrimary && touch.PrimaryContact == id) touch.HasPrimary = false;
 }
 
-// A finger that no window takes as touch acts as the mouse's left button, its messages marked as touch
-// input: the first finger to come down while no other finger is on a touch window or acting so, until it
-// comes up.
-void ActAsMouse(TPlatformState& state, const TTouchContact& contact) {
+// The finger acting as the mouse: the first to come down while no other finger is on a touch window or acts
+// as the mouse, whether or not a window takes it as touch.
+bool BecomesMouseFinger(const TTouchState& touch, const TTouchContact& contact) {
+  if (!(contact.Flags & tfDown) || touch.HasMouseContact) return false;
+  for (const auto& [id, window] : touch.Contacts)
+    if (id != contact.Id) return false;
+  return true;
+}
+
+bool IsMouseFinger(const TTouchState& touch, uint32_t id) { return touch.HasMouseContact && touch.MouseContact == id; }
+
+bool WithinTolerance(TPoint from, TPoint to, int32_t tolerance) {
+  return std::abs(int64_t{to.X} - from.X) <= tolerance && std::abs(int64_t{to.Y} - from.Y) <= tolerance;
+}
+
+void PressLeftForFinger(TTouchState& touch) {
+  if (std::exchange(touch.MouseFingerPressed, true)) return;
+  RouteMouseButton(pbLeft, true, touch.MouseFingerDown, psTouch);
+}
+
+// A step of the finger acting as the mouse, its messages marked as touch input. The pointer follows the
+// finger down at once; the left press waits until the finger is known not to rest: it is given where the
+// finger went down when it moves beyond the tolerance, or when it is lifted. Lifted after resting for the
+// press-and-hold time, it gives a right click where it went down instead.
+void MoveMouseFinger(TPlatformState& state, const TTouchContact& contact, uint64_t now) {
   TTouchState& touch = state.Touch;
+  const TSystemFacts facts = state.Backend->SystemFacts();
   const TPoint point = PixelOf(contact.Position);
   if (contact.Flags & tfDown) {
-    if (touch.HasMouseContact || !touch.Contacts.empty()) return;
-    touch.HasMouseContact = true;
-    touch.MouseContact = contact.Id;
-    RouteMouseButton(pbLeft, true, point, psTouch);
-  } else if (touch.HasMouseContact && touch.MouseContact == contact.Id) {
-    if (contact.Flags & tfUp) {
-      touch.HasMouseContact = false;
-      RouteMouseButton(pbLeft, false, point, psTouch);
-    } else if (contact.Flags & tfMove) {
-      RouteMouseMove(point, psTouch);
-    }
+    touch.MouseFingerDown = point;
+    touch.MouseFingerDownTime = now;
+    touch.MouseFingerPressed = false;
+    RouteMouseMove(point, psTouch);
+    return;
   }
+  const bool resting =
+      !touch.MouseFingerPressed && WithinTolerance(touch.MouseFingerDown, point, facts.PressAndHoldTolerance);
+  if (EndsContact(contact.Flags)) {
+    if (resting && now - touch.MouseFingerDownTime >= facts.PressAndHoldTime) {
+      RouteMouseButton(pbRight, true, touch.MouseFingerDown, psTouch);
+      RouteMouseButton(pbRight, false, touch.MouseFingerDown, psTouch);
+      return;
+    }
+    PressLeftForFinger(touch);
+    RouteMouseButton(pbLeft, false, point, psTouch);
+    return;
+  }
+  if (resting) return;
+  PressLeftForFinger(touch);
+  RouteMouseMove(point, psTouch);
 }
 
 using TReportGroups = std::vector<std::pair<TWindowHandle, std::vector<TTouchInput>>>;
@@ -136,10 +167,12 @@ void AddToGroup(TReportGroups& groups, TWindowHandle window, const TTouchInput& 
   }
 }
 
+// Fingers where a window takes touch input are its touch contacts, never a gesture.
 TWindowHandle GestureTarget(TPlatformState& state, const TGestureEvent& event) {
   TTouchState& touch = state.Touch;
   if (!(event.Flags & gfBegin)) return touch.GestureWindow;
-  const TWindowHandle target = MouseTargetAt(event.Location);
+  const bool touchInput = TouchFunctionsAvailable() && TouchTargetAt(state, event.Location);
+  const TWindowHandle target = touchInput ? 0 : MouseTargetAt(event.Location);
   ++touch.GestureInstance;
   const TGestureInfo notice{
       event.Id,       event.Flags, target, event.Location, touch.GestureInstance, touch.GestureSequence,
@@ -296,12 +329,18 @@ void RouteTouchReport(const std::vector<TTouchContact>& contacts) {
   const bool touchWindows = TouchFunctionsAvailable();
   const uint64_t now = state->Backend->ClockMilliseconds();
   TReportGroups groups;
+  std::vector<TTouchContact> mouseSteps;
   for (const TTouchContact& contact : contacts) {
     const TWindowHandle target = touchWindows ? BindContact(*state, contact) : 0;
-    if (!target) {
-      ActAsMouse(*state, contact);
-      continue;
+    if (BecomesMouseFinger(touch, contact)) {
+      touch.HasMouseContact = true;
+      touch.MouseContact = contact.Id;
     }
+    if (IsMouseFinger(touch, contact.Id)) {
+      mouseSteps.push_back(contact);
+      if (EndsContact(contact.Flags)) touch.HasMouseContact = false;
+    }
+    if (!target) continue;
     AddToGroup(groups, target, InputOf(touch, contact, now));
     if (EndsContact(contact.Flags)) UnbindContact(touch, contact.Id);
   }
@@ -311,6 +350,8 @@ void RouteTouchReport(const std::vector<TTouchContact>& contacts) {
     touch.Inputs[handle] = std::move(inputs);
     PostInputMessage(*state, window, msgTouch, count, handle);
   }
+  // The mouse messages come after the touch messages of the same report.
+  for (const TTouchContact& step : mouseSteps) MoveMouseFinger(*state, step, now);
 }
 
 void RouteGesture(const TGestureEvent& event) {

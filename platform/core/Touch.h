@@ -10,10 +10,14 @@
 // Touch contacts and gestures, as messages. A window registered for touch gets msgTouch with a handle
 // to the inputs of one report of the digitizer; every contact stays with the window it went down on
 // until it comes up. Gestures (zoom, pan, rotate, two-finger tap, press and tap) come as msgGesture to
-// the window under the point where they began (registered for touch or not), unless it configured
-// them away. A finger that no window takes as touch acts as the mouse's left button, its mouse messages
-// marked as touch input. The records behind a handle live until it is closed or the message has been
-// delivered.
+// the window under the point where they began, unless it configured them away; where a window takes the
+// fingers as touch input (a window registered for touch, or a window inside one) there are no gestures.
+// The first finger to come down while no other finger is on a touch window or acts so also acts as the
+// mouse's left button, on touch windows too (after their touch message), its mouse messages marked as
+// touch input (CurrentMessageExtraInfo, MouseMessageShiftState): the pointer follows it down, and its
+// press waits until the finger moves beyond the press-and-hold tolerance or is lifted; a finger lifted
+// after resting for the press-and-hold time gives a right click where it went down instead (TSystemFacts).
+// The records behind a handle live until it is closed or the message has been delivered.
 //
 // The touch functions can be missing on a real system: when TouchFunctionsAvailable is false, no window
 // can be registered and no input read (fingers still act as the mouse). Without a started platform everything answers

@@ -1,9 +1,25 @@
 #include "platform/vcl/Application.h"
 
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
+#include "platform/core/Windows.h"
+#include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/WinControl.h"
+
+namespace {
+
+// The window a key is reflected to; 0 when no control of this module takes it.
+Platform::TWindowHandle ReflectionTarget(Platform::TWindowHandle keyWindow) {
+  if (const Platform::TWindowHandle capture = Platform::MouseCaptureWindow())
+    return TWinControl::FindControl(capture) ? capture : 0;
+  Platform::TWindowHandle window = keyWindow;
+  while (window && !TWinControl::FindControl(window)) window = Platform::WindowParent(window);
+  return window;
+}
+
+}  // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -51,6 +67,12 @@ bool TApplication::Idle() {
 }
 
 void TApplication::ProcessMessages() { Platform::ProcessMessages(); }
+
+bool TApplication::ReflectKeyMessage(const Platform::TMessage& message) {
+  const uint32_t reflected = ReflectedKeyMessage(message.Id);
+  const Platform::TWindowHandle target = reflected ? ReflectionTarget(message.Window) : 0;
+  return target && Platform::SendWindowMessage(target, reflected, message.WParam, message.LParam) != 0;
+}
 
 void TApplication::HandleException(const std::exception& error) {
   if (OnException) return OnException(this, error);

@@ -58,6 +58,12 @@ class TApplication : public TComponent {
   // mouse first); returns whether the handler considers the application done with its idle work.
   bool Idle();
   void ProcessMessages();
+  // A key message taken from the queue, just before it is delivered (the class library's message filter):
+  // it is offered, with its own parameters, as its reflected message (ReflectedKeyMessage) to the window of
+  // the control holding the mouse capture, else to the window of the nearest control from the window the
+  // key is for. True when the answer is not 0: the key is used and not delivered. A capture held by a window
+  // of no control of this module, or no control's window on the way, leaves the key to the delivery.
+  bool ReflectKeyMessage(const Platform::TMessage& message);
   // Reports an exception that reached the application: OnException, else the debug output.
   void HandleException(const std::exception& error);
   void Terminate() { FTerminated = true; }

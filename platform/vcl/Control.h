@@ -181,7 +181,10 @@ class TControl : public TComponent {
   virtual void Repaint();
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
   virtual void Update();
-  virtual bool DoTouch(const std::vector<TTouchPoint>& points);
+  // The control's touch contacts changed. Whoever dispatches its window's touch input calls it, and the
+  // control reads the contacts from there: DispatchedTouchPoints when the class library dispatched them
+  // (WinControl.h), the touch engine's records when an engine did. Nothing here.
+  virtual void DoTouch();
   virtual void Paint() {}
   virtual TRect GetRect_Opacity() const;
   virtual TRect GetRect_Outside() const;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Messages.h"
+
 // Notifications the class library sends between controls. Each is a message, so that a control class
 // overrides its handler to change what happens.
 enum TControlMessage : uint32_t {
@@ -31,7 +33,10 @@ enum TControlMessage : uint32_t {
   cmCaptureChanged = cmBase + 24,  // to the control that lost the capture; LParam: the new holder or 0
 };
 
-// Keyboard messages a windowed control reflects to the control whose window they concern.
+// The platform's key messages, reflected before they are delivered (TApplication::ReflectKeyMessage): each
+// posted key message is first sent as its reflected message, with its own parameters, to the window of the
+// control that holds the mouse capture, else to the window of the nearest control from the window the key
+// is for. An answer other than 0 uses the key, which is then not delivered.
 enum TReflectedKeyMessage : uint32_t {
   cnKeyDown = 0xBD00,
   cnKeyUp = 0xBD01,
@@ -43,3 +48,30 @@ enum TReflectedKeyMessage : uint32_t {
   cnSysDeadChar = 0xBD07,
   cnUniChar = 0xBD09,
 };
+
+// The reflected message of a key message (its character, dead-character and Unicode variants included);
+// 0 for any other message.
+constexpr uint32_t ReflectedKeyMessage(uint32_t id) {
+  switch (id) {
+    case Platform::msgKeyDown:
+      return cnKeyDown;
+    case Platform::msgKeyUp:
+      return cnKeyUp;
+    case Platform::msgChar:
+      return cnChar;
+    case Platform::msgDeadChar:
+      return cnDeadChar;
+    case Platform::msgSystemKeyDown:
+      return cnSysKeyDown;
+    case Platform::msgSystemKeyUp:
+      return cnSysKeyUp;
+    case Platform::msgSystemChar:
+      return cnSysChar;
+    case Platform::msgSystemDeadChar:
+      return cnSysDeadChar;
+    case Platform::msgUnicodeChar:
+      return cnUniChar;
+    default:
+      return 0;
+  }
+}

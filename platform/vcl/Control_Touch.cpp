@@ -1,8 +1,6 @@
-#include <vector>
-
 #include "platform/vcl/Control.h"
 
-bool TControl::DoTouch(const std::vector<TTouchPoint>&) { return false; }
+void TControl::DoTouch() {}
 
 void TControl::CMParentTabletOptionsChanged(TMessage&) {}
 

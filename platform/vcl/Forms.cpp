@@ -15,6 +15,10 @@ TScreen* TheScreen = nullptr;
 
 void ApplicationIdle(void* application) { static_cast<TApplication*>(application)->Idle(); }
 
+bool ApplicationKeyFilter(void* application, Platform::TMessage& message) {
+  return static_cast<TApplication*>(application)->ReflectKeyMessage(message);
+}
+
 }  // namespace
 
 TApplication& Application() {
@@ -36,11 +40,13 @@ void Initialization() {
   TheApplication = new TApplication;
   TheScreen = new TScreen;
   Platform::AddIdleHandler(&ApplicationIdle, TheApplication);
+  Platform::AddMessageFilter(&ApplicationKeyFilter, TheApplication);
 }
 
 void Finalization() {
   if (!UnitLifetime.Leave()) return;
   Platform::RemoveIdleHandler(&ApplicationIdle, TheApplication);
+  Platform::RemoveMessageFilter(&ApplicationKeyFilter, TheApplication);
   TComponentDeleter()(TheApplication);
   TheApplication = nullptr;
   TComponentDeleter()(TheScreen);

@@ -498,6 +498,8 @@ void TWinControl::Dispatch(TMessage& message) {
       return CNChar(message);
     case cmDialogKey:
       return CMDialogKey(message);
+    case cmControlChange:
+      return CMControlChange(message);
     case Platform::msgMouseMove:
       return WMMouseMove(message);
     case Platform::msgMouseWheel:
@@ -534,6 +536,10 @@ void TWinControl::Dispatch(TMessage& message) {
       return WMGesture(message);
     case Platform::msgGestureNotify:
       return WMGestureNotify(message);
+    case Platform::msgTouchHitTesting:
+      return WMTouchHitTesting(message);
+    case Platform::msgDropFiles:
+      return WMDropFiles(message);
     default:
       if (message.Id >= Platform::msgLeftButtonDown && message.Id <= Platform::msgExtra2ButtonDoubleClick)
         return WMMouseButton(message);
@@ -583,6 +589,10 @@ void TWinControl::WMSize(TMessage&) {
   ApplyAnchors();
   Realign();
 }
+
+void TWinControl::CMControlChange(TMessage&) {}
+
+void TWinControl::WMDropFiles(TMessage& message) { DefaultHandler(message); }
 
 void TWinControl::CMColorChanged(TMessage& message) {
   TControl::CMColorChanged(message);

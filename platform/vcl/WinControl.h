@@ -25,6 +25,17 @@ TControl* GetMouseControl();
 
 enum class TMouseEventKind { Down, Move, Up, DoubleClick };
 
+// Touch contacts reach the controls' DoTouch from whoever dispatches a window's touch input. The class
+// library does it itself (TWinControl::WMTouch): the control reads the contacts of the running call with
+// DispatchedTouchPoints, which is empty outside one. A touch engine that dispatches windows on its own
+// installs a hook that answers, for each window, whether the engine handles it; the class library then
+// leaves that window's touch input to the engine, so that no control gets a contact twice. The engine
+// takes its hook back (an empty one) before it goes.
+using TTouchEngineHook = TMethod<bool(TWinControl* window)>;
+void SetTouchEngineHook(TTouchEngineHook hook);
+TTouchEngineHook TouchEngineHook();
+const std::vector<TTouchPoint>& DispatchedTouchPoints();
+
 // A mouse event at a screen point: to the window of the control holding the capture, else to the window
 // under the point, as TWinControl::MouseEventAt in that window's client coordinates. False when no
 // control's window is there.
@@ -156,15 +167,25 @@ class TWinControl : public TControl {
   void CMShowHintChanged(TMessage& message) override;
   void CMVisibleChanged(TMessage& message) override;
   void CMParentTabletOptionsChanged(TMessage& message) override;
-  // Keys reflected to the control (WParam: the key code or character, LParam: the shift state); the
-  // answer is 1 when the key was used. A key-down of Tab, Enter, Escape or an arrow that the control does
-  // not want itself (cmWantSpecialKey answered 0) is offered to its form as cmDialogKey first; then the
-  // form with KeyPreview and the control get KeyDown, KeyUp or KeyPress, and a key they set to 0 is used.
+  // Key messages reflected to the control before they are delivered (ControlMessages.h), with the key
+  // message's parameters; an answer of 1 uses the key. A key-down of Tab, Enter, Escape or an arrow that the
+  // control does not want itself (cmWantSpecialKey answered 0) is offered to its form as cmDialogKey (WParam:
+  // the class library's key code, LParam: the key message's); key-ups and characters are used by nobody here.
   virtual void CNKeyDown(TMessage& message);
   virtual void CNKeyUp(TMessage& message);
   virtual void CNChar(TMessage& message);
   // A key offered to the controls for dialog navigation; nothing here takes it.
   virtual void CMDialogKey(TMessage& message);
+  // The control's own handling of a key message (a key-down, key-up or character as the platform sends
+  // it): the form with KeyPreview and the control get KeyDown, KeyUp or KeyPress with the class library's
+  // key code and shift state; true when one of them set the key to 0 (used). A reflected key's handler that
+  // wants the control's processing calls them with the reflected message.
+  bool DoKeyDown(const TMessage& message);
+  bool DoKeyUp(const TMessage& message);
+  bool DoKeyPress(const TMessage& message);
+  // A child was inserted (LParam 1) or is about to be removed (LParam 0); WParam: the TControl*. Nothing
+  // here; containers that keep something per child override it.
+  virtual void CMControlChange(TMessage& message);
 
   // The platform's input messages for the window. Mouse messages become MouseEventAt in the window's
   // client coordinates, with the shift state they carry; the release of the right button asks for the
@@ -186,9 +207,9 @@ class TWinControl : public TControl {
   virtual void WMContextMenu(TMessage& message);
   // The control under the pointer answers through OnMouseActivate; maDefault leaves it to the platform.
   virtual void WMMouseActivate(TMessage& message);
-  // Key messages (their system variants too) are reflected to the control (cnKeyDown and the others)
-  // with the class library's key code and the shift state. A used key leaves WParam 0; an unused one
-  // leaves the message as the platform sent it and goes on to the platform's handling.
+  // Key messages (their system variants too) that no reflection used: DoKeyDown, DoKeyUp or DoKeyPress. A
+  // used key leaves WParam 0; an unused one leaves the message as the platform sent it and goes on to the
+  // platform's handling.
   virtual void WMKeyDown(TMessage& message);
   virtual void WMKeyUp(TMessage& message);
   virtual void WMChar(TMessage& message);
@@ -196,9 +217,9 @@ class TWinControl : public TControl {
   // OnEnter or OnExit runs.
   virtual void WMSetFocus(TMessage& message);
   virtual void WMKillFocus(TMessage& message);
-  // Touch contacts: each contact belongs from its beginning to its end to the enabled control with
-  // csTouch under the point where it began (none: it is dropped); every control gets its contacts of
-  // the message in one DoTouch.
+  // Touch contacts, unless the touch engine's hook claims the window: each contact belongs from its
+  // beginning to its end to the enabled control with csTouch under the point where it began (none: it is
+  // dropped); every control gets its contacts of the message in one DoTouch (DispatchedTouchPoints).
   virtual void WMTouch(TMessage& message);
   // A gesture goes to the control under the point where it began that asks for it (Touch's
   // InteractiveGestures), as cmGesture; unhandled, it passes to the parent while the control's options
@@ -206,6 +227,12 @@ class TWinControl : public TControl {
   virtual void WMGesture(TMessage& message);
   // Before a gesture begins the window wants exactly the gestures of the controls that could get it.
   virtual void WMGestureNotify(TMessage& message);
+  // How well a finger's contact hits the window (msgTouchHitTesting); the platform evaluates the client
+  // area.
+  virtual void WMTouchHitTesting(TMessage& message);
+  // Files dropped on the window (WParam: the drop, for DroppedFileCount and the others); the platform
+  // finishes the drop once the message is delivered.
+  virtual void WMDropFiles(TMessage& message);
 
   // Whether the window is registered for touch: when the control or one of its windowless children
   // has csTouch.
@@ -216,8 +243,7 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   static void WindowProcedure(void* context, TMessage& message);
-  // Offers the key to the control as the reflected message; what it does not use goes to the platform.
-  void ReflectKey(TMessage& message, uint32_t reflected, int64_t code);
+  void EndKeyMessage(TMessage& message, bool used);
   // The windowless child under a client point, else this control.
   TControl* InputControlAt(TPoint client);
   void PaintHandler(Platform::TDeviceContext& dc);

@@ -25,6 +25,14 @@ TCustomForm* PreviewingForm(TWinControl* control) {
   return form && form->KeyPreview ? form : nullptr;
 }
 
+// The form with KeyPreview sees the key first, then the control; a key either of them sets to 0 is used.
+template <typename TKey, typename TOffer>
+bool UsedByPreviewOrControl(TWinControl& control, TKey key, TOffer offer) {
+  if (TCustomForm* previewing = PreviewingForm(&control)) offer(*previewing, key);
+  if (key != 0) offer(control, key);
+  return key == 0;
+}
+
 }  // namespace
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
@@ -39,62 +47,57 @@ void TWinControl::KeyPress(char16_t& key) {
   if (OnKeyPress) OnKeyPress(this, key);
 }
 
-// A key the form takes for dialog navigation is used before the control sees it; the form with
-// KeyPreview sees the others first.
+// A key-down of Tab, Enter, Escape or an arrow that the control does not want itself is offered to its form
+// for dialog navigation; the form's answer is the reflection's.
 void TWinControl::CNKeyDown(TMessage& message) {
-  auto key = static_cast<uint16_t>(message.WParam);
-  const auto shift = static_cast<TShiftState>(message.LParam);
+  const uint16_t key = KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam));
   auto* form = dynamic_cast<TCustomForm*>(this);
   if (!form) form = GetParentForm(this);
-  if (IsDialogKey(key) && Perform(cmWantSpecialKey, key, message.LParam) == 0 && form &&
-      form->Perform(cmDialogKey, key, message.LParam) != 0) {
-    message.Result = 1;
-    return;
-  }
-  if (TCustomForm* previewing = PreviewingForm(this)) previewing->KeyDown(key, shift);
-  if (key != 0) KeyDown(key, shift);
-  message.Result = key == 0 ? 1 : 0;
+  const bool navigated = IsDialogKey(key) && Perform(cmWantSpecialKey, key, message.LParam) == 0 && form &&
+                         form->Perform(cmDialogKey, key, message.LParam) != 0;
+  message.Result = navigated ? 1 : 0;
 }
 
-void TWinControl::CNKeyUp(TMessage& message) {
-  auto key = static_cast<uint16_t>(message.WParam);
-  const auto shift = static_cast<TShiftState>(message.LParam);
-  if (TCustomForm* previewing = PreviewingForm(this)) previewing->KeyUp(key, shift);
-  if (key != 0) KeyUp(key, shift);
-  message.Result = key == 0 ? 1 : 0;
-}
+void TWinControl::CNKeyUp(TMessage& message) { message.Result = 0; }
 
-void TWinControl::CNChar(TMessage& message) {
-  auto key = static_cast<char16_t>(message.WParam);
-  if (TCustomForm* previewing = PreviewingForm(this)) previewing->KeyPress(key);
-  if (key != 0) KeyPress(key);
-  message.Result = key == 0 ? 1 : 0;
-}
+void TWinControl::CNChar(TMessage& message) { message.Result = 0; }
 
 void TWinControl::CMDialogKey(TMessage&) {}
 
-// Keys the class library has no code for go straight to the platform.
-void TWinControl::ReflectKey(TMessage& message, uint32_t reflected, int64_t code) {
-  if (code != 0 && Perform(reflected, code, KeyShiftState(message)) != 0) {
+// Keys the class library has no code for are never used here.
+bool TWinControl::DoKeyDown(const TMessage& message) {
+  const uint16_t key = KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam));
+  const TShiftState shift = KeyShiftState(message);
+  return key != 0 &&
+         UsedByPreviewOrControl(*this, key, [shift](TWinControl& control, uint16_t& k) { control.KeyDown(k, shift); });
+}
+
+bool TWinControl::DoKeyUp(const TMessage& message) {
+  const uint16_t key = KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam));
+  const TShiftState shift = KeyShiftState(message);
+  return key != 0 &&
+         UsedByPreviewOrControl(*this, key, [shift](TWinControl& control, uint16_t& k) { control.KeyUp(k, shift); });
+}
+
+bool TWinControl::DoKeyPress(const TMessage& message) {
+  const auto key = static_cast<char16_t>(message.WParam);
+  return UsedByPreviewOrControl(*this, key, [](TWinControl& control, char16_t& k) { control.KeyPress(k); });
+}
+
+// A used key leaves WParam 0; an unused one goes on to the platform as it came.
+void TWinControl::EndKeyMessage(TMessage& message, bool used) {
+  if (used) {
     message.WParam = 0;
-    return;
+  } else {
+    DefaultHandler(message);
   }
-  DefaultHandler(message);
 }
 
-void TWinControl::WMKeyDown(TMessage& message) {
-  const bool system = message.Id == Platform::msgSystemKeyDown;
-  ReflectKey(message, system ? cnSysKeyDown : cnKeyDown, KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam)));
-}
+void TWinControl::WMKeyDown(TMessage& message) { EndKeyMessage(message, DoKeyDown(message)); }
 
-void TWinControl::WMKeyUp(TMessage& message) {
-  const bool system = message.Id == Platform::msgSystemKeyUp;
-  ReflectKey(message, system ? cnSysKeyUp : cnKeyUp, KeyCodeOfPlatformKey(static_cast<uint32_t>(message.WParam)));
-}
+void TWinControl::WMKeyUp(TMessage& message) { EndKeyMessage(message, DoKeyUp(message)); }
 
-void TWinControl::WMChar(TMessage& message) {
-  ReflectKey(message, message.Id == Platform::msgSystemChar ? cnSysChar : cnChar, message.WParam);
-}
+void TWinControl::WMChar(TMessage& message) { EndKeyMessage(message, DoKeyPress(message)); }
 
 void TWinControl::WMSetFocus(TMessage& message) {
   if (auto* form = dynamic_cast<TCustomForm*>(this)) {

@@ -104,7 +104,37 @@ bool PassesToParent(const TControl& control) {
   return (control.Touch()->InteractiveGestureOptions & igoParentPassthrough) != 0;
 }
 
+TTouchEngineHook& InstalledTouchEngineHook() {
+  static TTouchEngineHook hook;
+  return hook;
+}
+
+const std::vector<TTouchPoint>* CurrentTouchPoints = nullptr;
+
+// The contacts DispatchedTouchPoints reads while one DoTouch runs; a DoTouch that dispatches touch input
+// itself finds its own contacts again afterwards.
+class TDispatchingTouches {
+ public:
+  explicit TDispatchingTouches(const std::vector<TTouchPoint>& points)
+      : FOuter(std::exchange(CurrentTouchPoints, &points)) {}
+  ~TDispatchingTouches() { CurrentTouchPoints = FOuter; }
+  TDispatchingTouches(const TDispatchingTouches&) = delete;
+  TDispatchingTouches& operator=(const TDispatchingTouches&) = delete;
+
+ private:
+  const std::vector<TTouchPoint>* FOuter;
+};
+
 }  // namespace
+
+void SetTouchEngineHook(TTouchEngineHook hook) { InstalledTouchEngineHook() = hook; }
+
+TTouchEngineHook TouchEngineHook() { return InstalledTouchEngineHook(); }
+
+const std::vector<TTouchPoint>& DispatchedTouchPoints() {
+  static const std::vector<TTouchPoint> none;
+  return CurrentTouchPoints ? *CurrentTouchPoints : none;
+}
 
 void TWinControl::UpdateTouchRegistration() {
   if (!FHandle || !Platform::TouchFunctionsAvailable()) return;
@@ -123,6 +153,7 @@ void TWinControl::UpdateTouchRegistration() {
 // The contacts are dispatched once the whole message is read, and ended contacts are forgotten only
 // after that, so that a control freed by an earlier control's DoTouch is known to be gone.
 void TWinControl::WMTouch(TMessage& message) {
+  if (const TTouchEngineHook engine = TouchEngineHook(); engine && engine(this)) return DefaultHandler(message);
   // No digitizer tells more contacts apart; a larger count comes from a bad message.
   constexpr uint64_t MostContacts = 256;
   const auto count = static_cast<uint32_t>(std::min(static_cast<uint64_t>(message.WParam), MostContacts));
@@ -136,7 +167,9 @@ void TWinControl::WMTouch(TMessage& message) {
     if (TControl* control = ContactControl(input, screen)) AddToGroup(groups, control, {input.Id, screen, input.Flags});
   }
   for (auto& [control, points] : groups) {
-    if (bindings.ContactControl(points.front().Id) == control && control->DoTouch(points)) message.Result = 1;
+    if (bindings.ContactControl(points.front().Id) != control) continue;
+    TDispatchingTouches dispatching(points);
+    control->DoTouch();
   }
   for (const Platform::TTouchInput& input : inputs) {
     if (EndsContact(input.Flags)) bindings.UnbindContact(input.Id);
@@ -179,3 +212,5 @@ void TWinControl::WMGestureNotify(TMessage& message) {
   Platform::SetGestureConfig(message.Window, config);
   message.Result = 1;
 }
+
+void TWinControl::WMTouchHitTesting(TMessage& message) { DefaultHandler(message); }

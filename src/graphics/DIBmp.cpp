@@ -163,6 +163,7 @@ void TDIB::SetImage(std::shared_ptr<TDIBSharedImage> image) {
   SelectPixelRoutines();
   ResetClipRect();
   AttachAgg();
+  FollowStoreWithDC();
   if (OnChange) OnChange(this);
 }
 
@@ -295,9 +296,14 @@ void TDIB::FreeAgg() {
 void TDIB::AttachAgg() {
   if (!FAgg) return;
   if (!IsRendererTarget()) return FreeAgg();
+  PointAggAtStore();
+  ResetAggTransform();
+}
+
+void TDIB::PointAggAtStore() {
+  if (!FAgg) return;
   FAgg->Operations->Attach(FAgg, StoreBits(), FWidth, FHeight, static_cast<int32_t>(FStride));
   UpdateAggClipBox();
-  ResetAggTransform();
 }
 
 void TDIB::UpdateAggClipBox() {
@@ -344,9 +350,13 @@ TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly) {
   } catch (const std::exception&) {
     throw EInvalidGraphic(SInvalidScratchDIB);
   }
-  // A previous user may have left its origin and mode behind.
+  // A previous user may have left its origin, mode and the device context's origin and clip behind.
   dib->MoveOrigin(-dib->OriginX(), -dib->OriginY());
   dib->SetPixelMode(TPixelMode::Normal);
+  if (dib->HasDC()) {
+    dib->DC()->SetWindowOrigin({0, 0});
+    dib->DC()->SelectClipRegion(nullptr);
+  }
   dib->SetClipRect({0, 0, width, height}, cfSetAggClipBox);
   return dib;
 }
@@ -357,6 +367,10 @@ void ReleaseScratchDIB(TDIB* dib) {
   TRect clip = dib->ClipRect();
   clip.Left = FreeMark;
   dib->SetClipRect(clip);
+}
+
+void FreeScratchDIBs() {
+  std::erase_if(ScratchPool(), [](const std::unique_ptr<TDIB>& dib) { return dib->ClipRect().Left == FreeMark; });
 }
 
 // ---- unit ----

@@ -297,6 +297,17 @@ class TDIB : public TPersistent {
   // blend, covering by the source's own alpha when it is 32-bit, stored at the destination's depth.
   void BlendTo(TDIB& dest, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
 
+  // The bitmap's own device context over its pixels, made on the first request: device (0, 0) is the
+  // store's top-left pixel whatever the drawing origin, and drawing through it reaches the whole bitmap (the
+  // clip rectangle plays no part). Its window origin and clip region stay as they are set from one request
+  // to the next. When the bitmap takes another store the context follows it there with both kept, as a new
+  // context (its handle changes with the store); when the store becomes empty or not 32-bit the context
+  // goes. Each request first gives the bitmap its own copy of a store it shares with another bitmap
+  // (origin, clip and pixels as they were), so that drawing through the context changes this bitmap
+  // alone. Null for an empty bitmap or one that is not 32-bit.
+  Platform::TDeviceContext* DC();
+  bool HasDC() const { return FDC != nullptr; }
+
   // Transfers to a device context at its logical point (x, y).
   void DrawToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, const TRect& sourceRect) const;
   void AlphaBlendToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, const TRect& sourceRect, int32_t alpha) const;
@@ -395,7 +406,14 @@ class TDIB : public TPersistent {
   void UpdateOriginPointer();
   void SelectPixelRoutines();
   void AttachAgg();
+  // The renderer's buffer and clip box on the store's pixels; its transform stays.
+  void PointAggAtStore();
   void UpdateAggClipBox();
+  bool CanHaveDC() const { return FBitCount == 32 && !Empty(); }
+  // The device context over the new store, window origin and clip region kept (DIBmp_DeviceContext.cpp).
+  void FollowStoreWithDC();
+  // A copy of a store another bitmap shares, taken over with nothing else changed.
+  void OwnStore();
   // The colour-table index of a pixel of 1 or 4 bits.
   uint32_t ReadIndex(int32_t x, int32_t y) const;
   void WriteIndex(int32_t x, int32_t y, uint32_t index);
@@ -431,6 +449,7 @@ class TDIB : public TPersistent {
   std::shared_ptr<TDIBSharedImage> FImage;
   uint8_t* FOrigin = nullptr;
   TAggRenderer* FAgg = nullptr;
+  std::unique_ptr<Platform::TDeviceContext> FDC;
   int32_t FOriginX = 0;
   int32_t FOriginY = 0;
   int32_t FBitCount = 0;
@@ -459,6 +478,9 @@ const std::array<int32_t, 257>& CoverageCurve(int32_t curve);
 // The bitmap is 32-bit, at least width x height, clipped to (0, 0, width, height); it stays the pool's.
 TDIB* GetScratchDIB(int32_t width, int32_t height, bool memoryOnly);
 void ReleaseScratchDIB(TDIB* dib);
+// Frees the pool's bitmaps that are not taken, so that later requests get bitmaps of the sizes they ask
+// for (after a change of display density, say); taken ones stay the pool's until they are given back.
+void FreeScratchDIBs();
 
 // The unit's start-up and shutdown (counted): the coverage curves, the DSP library (its renderer factory and
 // the row primitives the shapes bind) and the scratch pool.

@@ -224,5 +224,19 @@ TEST(DIBSurface, ScratchBitmapsComeFromThePool) {
   DIBmp::Finalization();
 }
 
+TEST(DIBSurface, FreeingThePoolKeepsTheTakenBitmaps) {
+  DIBmp::Initialization();
+  TDIB* taken = GetScratchDIB(40, 30, false);
+  ReleaseScratchDIB(GetScratchDIB(100, 100, false));
+  FreeScratchDIBs();
+  TDIB* fresh = GetScratchDIB(1, 1, false);
+  EXPECT_EQ(fresh->Width(), 1) << "the free 100 x 100 bitmap is gone, not reused";
+  taken->FillRect({0, 0, 40, 30}, 0xFF123456, 256);
+  EXPECT_EQ(taken->GetPixel(39, 29), 0xFF123456u) << "the taken one stays";
+  ReleaseScratchDIB(fresh);
+  ReleaseScratchDIB(taken);
+  DIBmp::Finalization();
+}
+
 }  // namespace
 }  // namespace graphicstest

@@ -79,6 +79,26 @@ TEST_F(Keyboard, AltMakesSystemKeysAndCharactersUnlessCtrlIsHeldToo) {
   EXPECT_EQ(Panel.Deliveries[8].Message.WParam, u'\u20AC');
 }
 
+TEST_F(Keyboard, DeadKeysAndInputMethodTextComeAsTheirOwnCharacters) {
+  Backend->InjectDeadKeyDown('6', u'^');
+  Backend->InjectKeyDown(kcAlt);
+  Backend->InjectDeadKeyDown('6', u'^');
+  Backend->InjectKeyUp(kcAlt);
+  Backend->InjectUnicodeCharacter(U'\U0001F3B8');
+  ProcessMessages();
+  EXPECT_EQ(Panel.Ids(), (std::vector<uint32_t>{msgKeyDown, msgDeadChar, msgSystemKeyDown, msgSystemKeyDown,
+                                                msgSystemDeadChar, msgSystemKeyUp, msgUnicodeChar}));
+  EXPECT_EQ(Panel.Deliveries[1].Message.WParam, u'^');
+  EXPECT_EQ(Panel.Deliveries[1].Message.LParam, Panel.Deliveries[0].Message.LParam);
+  EXPECT_EQ(Panel.Deliveries[4].Message.WParam, u'^');
+  EXPECT_EQ(Panel.Deliveries[6].Message.WParam, 0x1F3B8);
+  EXPECT_EQ(UnpackKeyInfo(Panel.Deliveries[6].Message.LParam), (TKeyInfo{1, false, false, false}));
+  SetFocusWindow(0);
+  Backend->InjectUnicodeCharacter(U'x');
+  ProcessMessages();
+  EXPECT_EQ(Panel.Deliveries.size(), 8u) << "the kill-focus only: no focus window, no character";
+}
+
 // The panel handles no keys and passes each on to its parent, as an embedded editor hands unused keys to
 // its host.
 TEST_F(Keyboard, AKeySentOnToTheParentKeepsItsParameters) {

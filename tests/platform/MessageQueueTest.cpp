@@ -85,5 +85,54 @@ TEST_F(MessageQueue, AProcedureMayDestroyItsOwnWindow) {
   EXPECT_EQ(Log.Deliveries, (std::vector<TDelivery>{{window, msgUser}}));
 }
 
+// A filter that notes what it saw and uses the messages of one id; with `Stop` it stops the platform.
+struct TFilterProbe {
+  std::vector<TDelivery>* Seen;
+  uint32_t Uses = 0;
+  bool Stop = false;
+};
+
+bool ProbeFilter(void* context, TMessage& message) {
+  auto& probe = *static_cast<TFilterProbe*>(context);
+  probe.Seen->push_back({message.Window, message.Id, message.WParam});
+  if (probe.Stop) StopPlatform();
+  return message.Id == probe.Uses;
+}
+
+TEST_F(MessageQueue, FiltersSeePostedMessagesFirstAndAUsedOneIsNotDelivered) {
+  const TWindowHandle window = Log.Create(0, {0, 0, 10, 10});
+  std::vector<TDelivery> first, second;
+  TFilterProbe a{&first, msgUser + 1}, b{&second, msgUser + 2};
+  AddMessageFilter(&ProbeFilter, &a);
+  AddMessageFilter(&ProbeFilter, &b);
+  AddMessageFilter(&ProbeFilter, &a);  // already there: still one look
+  for (uint32_t id : {uint32_t{msgUser}, msgUser + 1, msgUser + 2}) PostWindowMessage(window, id, 5);
+  SendWindowMessage(window, msgUser, 6);
+  ProcessMessages();
+  RemoveMessageFilter(&ProbeFilter, &a);
+  PostWindowMessage(window, msgUser + 1, 7);
+  ProcessMessages();
+  RemoveMessageFilter(&ProbeFilter, &b);
+  EXPECT_EQ(first, (std::vector<TDelivery>{{window, msgUser, 5}, {window, msgUser + 1, 5}, {window, msgUser + 2, 5}}))
+      << "sent messages pass no filter";
+  EXPECT_EQ(second, (std::vector<TDelivery>{{window, msgUser, 5}, {window, msgUser + 2, 5}, {window, msgUser + 1, 7}}))
+      << "what the first used is not shown to the second";
+  EXPECT_EQ(Log.Deliveries,
+            (std::vector<TDelivery>{{window, msgUser, 6}, {window, msgUser, 5}, {window, msgUser + 1, 7}}));
+}
+
+TEST_F(MessageQueue, AFilterThatStopsThePlatformEndsTheDelivery) {
+  const TWindowHandle window = Log.Create(0, {0, 0, 10, 10});
+  std::vector<TDelivery> seen;
+  TFilterProbe stopping{&seen, 0, true};
+  AddMessageFilter(&ProbeFilter, &stopping);
+  PostWindowMessage(window, msgUser);
+  PostWindowMessage(window, msgUser + 1);
+  ProcessMessages();
+  RemoveMessageFilter(&ProbeFilter, &stopping);
+  EXPECT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(Log.Deliveries.empty());
+}
+
 }  // namespace
 }  // namespace platformtest

@@ -81,6 +81,7 @@ TEST_F(Touch, ContactsAreReadableWithTheirIdsPointsAndFlags) {
 }
 
 TEST_F(Touch, AContactStaysWithTheWindowItWentDownOn) {
+  Left.Watched = {msgTouch};
   Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
   Backend->InjectTouch({Contact(1, {350, 150}, tfMove), Contact(2, {350, 150}, tfDown)});
   Backend->InjectTouch({Contact(1, {350, 150}, tfUp), Contact(2, {350, 150}, tfUp)});
@@ -150,6 +151,8 @@ TEST_F(Touch, WithoutTheTouchFunctionsNothingIsRegisteredOrRead) {
 }
 
 TEST_F(Touch, GesturesAreReadableFromBeginningToEnd) {
+  UnregisterTouchWindow(LeftWindow);
+  UnregisterTouchWindow(RightWindow);
   std::vector<uint32_t> notified;
   Right.OnMessage = [&, read = Right.OnMessage](TMessage& message) {
     if (message.Id == msgGestureNotify) notified.push_back(reinterpret_cast<const TGestureInfo*>(message.LParam)->Id);
@@ -182,6 +185,7 @@ TEST_F(Touch, GesturesAreReadableFromBeginningToEnd) {
 }
 
 TEST_F(Touch, AWindowCanBlockGesturesWhenItIsToldOneBegins) {
+  UnregisterTouchWindow(LeftWindow);
   Left.OnMessage = [&, read = Left.OnMessage](TMessage& message) {
     if (message.Id == msgGestureNotify) SetGestureConfig(LeftWindow, {{0, false, true}});
     return read(message);
@@ -309,22 +313,99 @@ TEST_F(Touch, AFingerOnAWindowTakingNoTouchActsAsTheLeftButton) {
   Backend->InjectTouch({Contact(1, {551, 150}, tfUp), Contact(2, {560, 160}, tfUp)});
   Backend->AdvanceClock(100);
   Backend->InjectTouch({Contact(3, {551, 151}, tfDown)});
+  Backend->InjectTouch({Contact(3, {551, 151}, tfUp)});
   ProcessMessages();
   EXPECT_EQ(tapped.Ids(), (std::vector<uint32_t>{msgMouseMove, msgLeftButtonDown, msgMouseMove, msgLeftButtonUp,
-                                                 msgMouseMove, msgLeftButtonDoubleClick}))
+                                                 msgMouseMove, msgLeftButtonDoubleClick, msgLeftButtonUp}))
       << "the second finger is left out";
-  const TInputDelivery& doubleTap = tapped.Deliveries.back();
+  const TInputDelivery& doubleTap = tapped.Deliveries[5];
   EXPECT_EQ(doubleTap.Shift, shLeft | shDouble | shTouch);
   EXPECT_EQ(doubleTap.ExtraInfo, PointerSignature | PointerTouchBit);
   EXPECT_EQ(UnpackPoint(doubleTap.Message.LParam), (TPoint{51, 51}));
 }
 
-TEST_F(Touch, AFingerTakenAsTouchDoesNotActAsTheMouse) {
-  Left.Watched = {msgTouch, msgLeftButtonDown, msgLeftButtonUp};
-  Backend->InjectTouch({Contact(1, {150, 150}, tfDown)});
-  Backend->InjectTouch({Contact(1, {150, 150}, tfUp)});
+// A window that takes touches gets the mouse messages of the first finger as well, after the touch message
+// of each report, marked as touch input so that it can tell them from the mouse's.
+TEST_F(Touch, AFingerTakenAsTouchAlsoActsAsTheMouseAfterItsTouchMessage) {
+  Left.Watched = {msgTouch, msgMouseMove, msgLeftButtonDown, msgLeftButtonUp};
+  Right.Watched = Left.Watched;
+  Backend->InjectTouch({Contact(1, {150, 150}, tfDown), Contact(2, {350, 150}, tfDown)});
+  Backend->InjectTouch({Contact(1, {150, 150}, tfUp), Contact(2, {350, 150}, tfUp)});
   ProcessMessages();
-  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouch, msgTouch}));
+  EXPECT_EQ(Left.Ids(), (std::vector<uint32_t>{msgTouch, msgMouseMove, msgTouch, msgLeftButtonDown, msgLeftButtonUp}));
+  EXPECT_EQ(Right.Ids(), (std::vector<uint32_t>{msgTouch, msgTouch})) << "the second finger is touch alone";
+  const TInputDelivery& press = Left.Deliveries[3];
+  EXPECT_EQ(press.ExtraInfo & 0xFFFFFF80, 0xFF515780u);
+  EXPECT_EQ(press.Shift, shLeft | shTouch);
+}
+
+// Where fingers are a window's touch input they make no gestures: on a window registered for touch, or on a
+// window inside one.
+TEST_F(Touch, AWindowRegisteredForTouchGetsTouchInputNotGestures) {
+  TTouchLog inner;
+  inner.Create(LeftWindow, {10, 10, 50, 50});
+  for (const TPoint at : {TPoint{350, 150}, TPoint{120, 120}}) {
+    Backend->InjectGesture({giZoom, gfBegin, at, 40, 0});
+    Backend->InjectGesture({giZoom, gfEnd, at, 70, 0});
+  }
+  Backend->InjectGesture({giTwoFingerTap, gfBegin | gfEnd, {500, 500}, 25, 0});
+  ProcessMessages();
+  EXPECT_TRUE(Right.Of(msgGestureNotify).empty());
+  EXPECT_TRUE(Right.Gestures.empty());
+  EXPECT_TRUE(Left.Gestures.empty());
+  EXPECT_TRUE(inner.Gestures.empty() && inner.Of(msgGestureNotify).empty());
+  ASSERT_EQ(Parent.Gestures.size(), 1u) << "the parent takes no touch";
+  EXPECT_EQ(Parent.Gestures[0].Id, uint32_t{giTwoFingerTap});
+}
+
+// A finger resting where it went down for the press-and-hold time gives a right click there when it is
+// lifted; one that wanders beyond the tolerance presses the left button where it went down and drags.
+TEST_F(Touch, PressAndHoldGivesARightClickWhereTheFingerRested) {
+  TSystemFacts facts;
+  facts.PressAndHoldTime = 800;
+  facts.PressAndHoldTolerance = 3;
+  Backend->SetSystemFacts(facts);
+  TTouchLog plain;
+  plain.Watched = {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp, msgRightButtonDown, msgRightButtonUp};
+  plain.Create(ParentWindow, {500, 100, 700, 300}, wsVisible);
+  struct TCase {
+    const char* What;
+    uint64_t Rest;
+    TPoint Wander;  // where the finger is moved before it rests, from (600, 200)
+    std::vector<uint32_t> Ids;
+    TPoint Press;  // where the first button goes down (client coordinates)
+  };
+  const TCase cases[] = {
+      {"a tap", 799, {0, 0}, {msgMouseMove, msgLeftButtonDown, msgLeftButtonUp}, {100, 100}},
+      {"held", 800, {0, 0}, {msgMouseMove, msgRightButtonDown, msgRightButtonUp}, {100, 100}},
+      {"held, wandering within the tolerance",
+       900,
+       {3, -3},
+       {msgMouseMove, msgRightButtonDown, msgRightButtonUp},
+       {100, 100}},
+      {"dragged",
+       900,
+       {4, 0},
+       {msgMouseMove, msgLeftButtonDown, msgMouseMove, msgMouseMove, msgLeftButtonUp},
+       {100, 100}},
+  };
+  uint32_t id = 10;
+  for (const TCase& c : cases) {
+    plain.Deliveries.clear();
+    ++id;
+    Backend->InjectTouch({Contact(id, {600, 200}, tfDown)});
+    Backend->InjectTouch({Contact(id, {600 + c.Wander.X, 200 + c.Wander.Y}, tfMove)});
+    Backend->AdvanceClock(c.Rest);
+    Backend->InjectTouch({Contact(id, {600, 200}, tfUp)});
+    ProcessMessages();
+    Backend->AdvanceClock(1000);  // no double clicks
+    EXPECT_EQ(plain.Ids(), c.Ids) << c.What;
+    ASSERT_GE(plain.Deliveries.size(), 2u) << c.What;
+    const TInputDelivery& press = plain.Deliveries[1];
+    EXPECT_EQ(UnpackPoint(press.Message.LParam), c.Press) << c.What;
+    EXPECT_EQ(press.ExtraInfo, PointerSignature | PointerTouchBit) << c.What;
+    EXPECT_EQ(press.Shift & shTouch, uint32_t{shTouch}) << c.What;
+  }
 }
 
 }  // namespace

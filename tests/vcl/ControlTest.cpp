@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DropFiles.h"
+#include "platform/core/Input.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
@@ -396,19 +400,31 @@ TEST_F(ControlTest, TheControlUnderAScreenPointIncludesDisabledOnesWhenAsked) {
   EXPECT_EQ(FindDragTarget({5, 5}, true), nullptr);
 }
 
-TEST_F(ControlTest, ReflectedKeysReachTheKeyEventsAndAUsedKeyAnswersOne) {
+// A form that navigates with Enter.
+class TDialogForm : public TForm {
+ public:
+  using TForm::TForm;
+
+ protected:
+  void CMDialogKey(TMessage& message) override { message.Result = message.WParam == vkReturn ? 1 : 0; }
+};
+
+// The reflected key-down answers for the form's navigation; the key message itself is the control's to
+// handle, and reaches its key events.
+TEST_F(ControlTest, AReflectedKeyAnswersForNavigationAndTheKeyMessageReachesTheKeyEvents) {
   struct TKeys {
     std::vector<uint16_t> Down;
-    void KeyDown(TObject*, uint16_t& key, TShiftState) {
-      Down.push_back(key);
-      if (key == vkReturn) key = 0;
-    }
+    void KeyDown(TObject*, uint16_t& key, TShiftState) { Down.push_back(key); }
   } keys;
-  auto* panel = Make<TCustomControl>(Form.get(), Form.get(), u"Panel", {0, 0, 10, 10});
+  auto form = NewRootComponent<TDialogForm>();
+  auto* panel = Make<TCustomControl>(form.get(), form.get(), u"Panel", {0, 0, 10, 10});
   panel->OnKeyDown = TKeyEvent::Of<&TKeys::KeyDown>(&keys);
-  EXPECT_EQ(panel->Perform(cnKeyDown, vkReturn), 1);
-  EXPECT_EQ(panel->Perform(cnKeyDown, vkUp), 0);
-  EXPECT_EQ(keys.Down, (std::vector<uint16_t>{vkReturn, vkUp}));
+  EXPECT_EQ(panel->Perform(cnKeyDown, Platform::kcEnter), 1);
+  EXPECT_EQ(panel->Perform(cnKeyDown, Platform::kcUp), 0);
+  EXPECT_TRUE(keys.Down.empty()) << "the reflection is not the key's handling";
+  Platform::SendWindowMessage(panel->Handle(), Platform::msgKeyDown, Platform::kcUp, 0);
+  Platform::SendWindowMessage(panel->Handle(), Platform::msgKeyDown, Platform::kcEnter, 0);
+  EXPECT_EQ(keys.Down, (std::vector<uint16_t>{vkUp, vkReturn})) << "a sent key is not reflected";
 }
 
 TEST_F(ControlTest, AWindowlessCanvasDrawsAtItsPlaceClippedToIt) {
@@ -435,6 +451,50 @@ TEST_F(ControlTest, ShowHintFollowsTheParentUntilSetOnTheControl) {
   EXPECT_TRUE(follower->ParentShowHint());
   EXPECT_FALSE(own->ShowHint());
   EXPECT_FALSE(own->ParentShowHint());
+}
+
+// A container that notes the messages a control framework overrides to keep its own books.
+class TListeningPanel : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  std::vector<std::u16string> Heard;
+  Platform::TProximityEvaluation Answered;
+
+ protected:
+  void CMControlChange(TMessage& m) override {
+    Heard.push_back((m.LParam ? u"inserted " : u"removed ") + reinterpret_cast<TControl*>(m.WParam)->Name());
+    TCustomControl::CMControlChange(m);
+  }
+  void WMDropFiles(TMessage& m) override {
+    Heard.push_back(u"dropped " + IntToStr(static_cast<int32_t>(Platform::DroppedFileCount(m.WParam))));
+    TCustomControl::WMDropFiles(m);
+  }
+  void WMTouchHitTesting(TMessage& m) override {
+    TCustomControl::WMTouchHitTesting(m);
+    Answered = Platform::UnpackProximityEvaluation(m.Result);
+    Heard.push_back(u"touch hit test");
+  }
+};
+
+TEST_F(ControlTest, ContainersHearOfChildrenDropsAndTouchHitTestsThroughTheirHandlers) {
+  auto* panel = Make<TListeningPanel>(Form.get(), Form.get(), u"Panel", {100, 100, 200, 200});
+  Form->SetBounds(0, 0, 400, 400);
+  Form->Show();
+  TProbe* child = Probe(panel, u"Child", {0, 0, 10, 10});
+  child->SetParent(Form.get());
+  Platform::AcceptDroppedFiles(panel->Handle(), true);
+  Backend->InjectFileDrop(panel->ClientToScreen({5, 5}), {u"/a.wav", u"/b.wav"});
+  Platform::RegisterTouchWindow(panel->Handle(), 0);
+  Platform::RegisterTouchHitTesting(panel->Handle(), true);
+  // A finger just left of the panel whose contact reaches 10 pixels into it.
+  const Platform::TPoint beside = panel->ClientToScreen({-5, 50});
+  Backend->InjectTouch({{1, {beside.X * 100, beside.Y * 100}, Platform::tfDown, {3000, 3000}}});
+  Platform::ProcessMessages();
+  // The platform asks where the finger lands as it routes the report; the drop comes as a message.
+  EXPECT_EQ(panel->Heard,
+            (std::vector<std::u16string>{u"inserted Child", u"removed Child", u"touch hit test", u"dropped 2"}));
+  EXPECT_EQ(panel->Answered.Score, 5) << "the default evaluates the client area";
+  EXPECT_EQ(panel->Answered.AdjustedPoint, panel->ClientToScreen({0, 50}));
 }
 
 TEST_F(ControlTest, ZOrderOfWindowedChildrenMovesTheirWindows) {

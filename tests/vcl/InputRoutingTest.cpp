@@ -430,6 +430,117 @@ TEST_F(InputRoutingTest, TheFormTakesDialogKeysFirstAndPreviewsTheOthers) {
   EXPECT_EQ(edit->KeysDown, (std::vector<uint16_t>{'Q'}));
 }
 
+bool IsReflectedKey(uint32_t id) { return id >= cnKeyDown && id <= cnUniChar; }
+
+// A key and what its window learnt of it: the message, its parameters and where the focus was.
+struct TKeyNote {
+  Platform::TWindowHandle Window;
+  uint32_t Id;
+  int64_t WParam, LParam;
+  Platform::TWindowHandle Focus;
+  friend bool operator==(const TKeyNote&, const TKeyNote&) = default;
+  friend void PrintTo(const TKeyNote& n, std::ostream* out) {
+    *out << "{window " << n.Window << ", id 0x" << std::hex << n.Id << std::dec << ", w " << n.WParam << ", l "
+         << n.LParam << ", focus " << n.Focus << "}";
+  }
+};
+
+void NoteKey(std::vector<TKeyNote>& log, const Platform::TMessage& m) {
+  if (IsReflectedKey(m.Id) || ReflectedKeyMessage(m.Id))
+    log.push_back({m.Window, m.Id, m.WParam, m.LParam, Platform::FocusWindow()});
+}
+
+// A windowed control that notes the keys and reflected keys its window gets.
+class TKeyLog : public TCustomControl {
+ public:
+  TKeyLog(TComponent* owner, std::vector<TKeyNote>* log) : TCustomControl(owner), Log(log) {}
+  std::vector<TKeyNote>* Log;
+
+  void WndProc(TMessage& message) override {
+    NoteKey(*Log, message);
+    TCustomControl::WndProc(message);
+  }
+};
+
+// A form that hands the reflected keys it gets to the platform control that has the focus, when that is
+// not the form itself, as an editor's form does; it navigates with Tab.
+class THandingForm : public TForm {
+ public:
+  THandingForm(TComponent* owner, std::vector<TKeyNote>* log) : TForm(owner), Log(log) {}
+  std::vector<TKeyNote>* Log;
+
+  void WndProc(TMessage& message) override {
+    NoteKey(*Log, message);
+    const Platform::TWindowHandle focus = Platform::FocusWindow();
+    if (IsReflectedKey(message.Id) && focus != Handle() && FindControl(focus)) {
+      message.Result = Platform::SendWindowMessage(focus, message.Id, message.WParam, message.LParam);
+      if (message.Result != 0) return;
+    }
+    TForm::WndProc(message);
+  }
+
+ protected:
+  void CMDialogKey(TMessage& message) override { message.Result = message.WParam == vkTab ? 1 : 0; }
+};
+
+// While the form holds the mouse capture a key is reflected to the form, though another of its controls has
+// the focus; the form hands it there, and that control sees the key first.
+TEST_F(InputRoutingTest, AKeyIsReflectedToTheWindowHoldingTheCaptureAndHandedToTheFocusedControl) {
+  std::vector<TKeyNote> log;
+  auto form = NewRootComponent<THandingForm>(&log);
+  auto* edit = NewComponent<TKeyLog>(form.get(), &log);
+  edit->SetBounds(0, 0, 50, 50);
+  edit->SetParent(form.get());
+  form->Show();
+  edit->SetFocus();
+  SetCaptureControl(form.get());
+  ASSERT_EQ(Platform::MouseCaptureWindow(), form->Handle());
+  Backend->InjectKeyDown('Q', u'q');
+  Backend->InjectKeyDown(Platform::kcTab);
+  Platform::ProcessMessages();
+  SetCaptureControl(nullptr);
+  const Platform::TWindowHandle f = form->Handle(), e = edit->Handle();
+  const int64_t press = Platform::PackKeyInfo({});
+  EXPECT_EQ(log, (std::vector<TKeyNote>{{f, cnKeyDown, 'Q', press, e},
+                                        {e, cnKeyDown, 'Q', press, e},
+                                        {e, Platform::msgKeyDown, 'Q', press, e},
+                                        {f, cnChar, u'q', press, e},
+                                        {e, cnChar, u'q', press, e},
+                                        {e, Platform::msgChar, u'q', press, e},
+                                        {f, cnKeyDown, Platform::kcTab, press, e},
+                                        {e, cnKeyDown, Platform::kcTab, press, e}}))
+      << "Tab, taken by the form's navigation through the control, is never delivered";
+}
+
+// Without a capture a key is reflected to the focused control's window; from a window of no control, to the
+// nearest control's window above it. Dead characters and input-method characters are reflected as well.
+TEST_F(InputRoutingTest, AKeyIsReflectedFromTheWindowItIsForToTheNearestControlsWindow) {
+  std::vector<TKeyNote> log;
+  auto* edit = NewComponent<TKeyLog>(Form.get(), &log);
+  edit->SetBounds(100, 100, 50, 50);
+  edit->SetParent(Panel);
+  platformtest::TInputRecorder plain;
+  const Platform::TWindowHandle plainWindow = plain.Create(edit->Handle(), {0, 0, 10, 10});
+  const Platform::TWindowHandle e = edit->Handle();
+  const int64_t press = Platform::PackKeyInfo({});
+  edit->SetFocus();
+  Backend->InjectDeadKeyDown('6', u'^');
+  Backend->InjectUnicodeCharacter(U'\U0001F3B8');
+  Platform::ProcessMessages();
+  Platform::SetFocusWindow(plainWindow);
+  Backend->InjectKeyDown('W');
+  Platform::ProcessMessages();
+  EXPECT_EQ(log, (std::vector<TKeyNote>{{e, cnKeyDown, '6', press, e},
+                                        {e, Platform::msgKeyDown, '6', press, e},
+                                        {e, cnDeadChar, u'^', press, e},
+                                        {e, Platform::msgDeadChar, u'^', press, e},
+                                        {e, cnUniChar, 0x1F3B8, press, e},
+                                        {e, Platform::msgUnicodeChar, 0x1F3B8, press, e},
+                                        {e, cnKeyDown, 'W', press, plainWindow}}));
+  EXPECT_EQ(plain.Of(Platform::msgKeyDown).size(), 1u) << "the key itself goes where it was for";
+  Platform::DestroyWindowHandle(plainWindow);
+}
+
 TEST_F(InputRoutingTest, TheShiftStateOfAKeyComesWithIt) {
   TShiftState seen = 0;
   struct TWatcher {
@@ -504,7 +615,12 @@ TEST_F(InputRoutingTest, TouchContactsReachTheControlThatTakesTouchesAsDoTouch) 
   Backend->InjectTouch({{1, hundredths({onB.X + 100, onB.Y}), Platform::tfMove, {}}});  // off B: still B's
   Backend->InjectTouch({{1, hundredths({onB.X + 100, onB.Y}), Platform::tfUp, {}}});
   Platform::ProcessMessages();
-  EXPECT_EQ(Log, (std::vector<std::u16string>{u"B touch 1", u"B touch 1", u"B touch 1"}));
+  // The first finger acts as the mouse too, after each touch message, marked as touch input: a control that
+  // takes touches itself tells those mouse events by ssTouch and can leave them alone.
+  EXPECT_EQ(Log, (std::vector<std::u16string>{u"B touch 1", u"B enter", u"B move 30,30", u"B touch 1", u"B down 30,30",
+                                              u"B move 130,30", u"B touch 1", u"B up 130,30"}));
+  EXPECT_EQ(B->DownShifts, (std::vector<TShiftState>{ssLeft | ssTouch}));
+  EXPECT_EQ(B->LastShift, uint32_t{ssTouch});
   ASSERT_EQ(B->Touches.size(), 3u);
   EXPECT_EQ(B->Touches[0].Location, onB);
   EXPECT_EQ(B->Touches[0].Flags, uint32_t{Platform::tfDown | Platform::tfPrimary});
@@ -512,6 +628,65 @@ TEST_F(InputRoutingTest, TouchContactsReachTheControlThatTakesTouchesAsDoTouch) 
   EXPECT_EQ(B->Touches[2].Flags & Platform::tfUp, uint32_t{Platform::tfUp});
   B->SetControlStyle(B->ControlStyle() & ~csTouch);
   EXPECT_FALSE(Platform::IsTouchWindow(Panel->Handle()));
+}
+
+// A finger resting on a control for the press-and-hold time reaches it, when lifted, as a right press marked
+// as touch input, whether or not the control takes touches itself, and the popup is asked for there.
+TEST_F(InputRoutingTest, PressAndHoldReachesAControlAsATouchMarkedRightPress) {
+  B->SetControlStyle(B->ControlStyle() | csTouch);
+  struct TPopups {
+    std::vector<std::u16string>* Log;
+    void Asked(TObject* sender, TPoint, bool&) { Log->push_back(static_cast<TComponent*>(sender)->Name() + u" popup"); }
+  } popups{&Log};
+  for (TRecordingControl* control : {A, B}) {
+    control->OnContextPopup = TContextPopupEvent::Of<&TPopups::Asked>(&popups);
+    const TPoint at = At(control, {10, 10});
+    Backend->InjectTouch({{7, {at.X * 100, at.Y * 100}, Platform::tfDown, {}}});
+    Backend->AdvanceClock(Backend->SystemFacts().PressAndHoldTime);
+    Backend->InjectTouch({{7, {at.X * 100, at.Y * 100}, Platform::tfUp, {}}});
+    Platform::ProcessMessages();
+    Backend->AdvanceClock(1000);
+    ASSERT_EQ(control->DownButtons, (std::vector<TMouseButton>{mbRight})) << (control == A ? "A" : "B");
+    EXPECT_EQ(control->DownShifts[0], ssRight | ssTouch) << (control == A ? "A" : "B");
+    EXPECT_EQ(control->DownExtraInfo[0] & 0xFFFFFF80, 0xFF515780u) << (control == A ? "A" : "B");
+    EXPECT_EQ(Log.back(), control->Name() + u" popup");
+  }
+}
+
+// Stands for a touch engine: it claims the window it is told to and notes every window it is asked about.
+struct TTouchEngineStandIn {
+  TWinControl* Handled = nullptr;
+  std::vector<TWinControl*> Asked;
+  bool HandlesWindow(TWinControl* window) {
+    Asked.push_back(window);
+    return window == Handled;
+  }
+};
+
+TEST_F(InputRoutingTest, AWindowATouchEngineHandlesGetsNoContactsFromTheClassLibrary) {
+  B->SetControlStyle(B->ControlStyle() | csTouch);
+  TTouchEngineStandIn engine;
+  SetTouchEngineHook(TTouchEngineHook::Of<&TTouchEngineStandIn::HandlesWindow>(&engine));
+  struct TTakenBack {
+    ~TTakenBack() { SetTouchEngineHook({}); }
+  } takenBack;
+  const TPoint onB = At(B, {30, 30});
+  auto tap = [&](uint32_t id) {
+    for (const uint32_t flags : {uint32_t{Platform::tfDown}, uint32_t{Platform::tfUp}}) {
+      Backend->InjectTouch({{id, {onB.X * 100, onB.Y * 100}, flags, {}}});
+      Platform::ProcessMessages();
+    }
+  };
+  tap(1);
+  engine.Handled = Panel;
+  tap(2);
+  SetTouchEngineHook({});
+  tap(3);
+  std::vector<uint32_t> ids;
+  for (const TTouchPoint& point : B->Touches) ids.push_back(point.Id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 1, 3, 3})) << "the engine's window is left to the engine";
+  EXPECT_EQ(engine.Asked, (std::vector<TWinControl*>(4, Panel)));
+  EXPECT_TRUE(DispatchedTouchPoints().empty()) << "outside a DoTouch";
 }
 
 TEST_F(InputRoutingTest, AGestureReachesTheControlThatAsksForIt) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Input.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcltest {
@@ -17,6 +18,7 @@ class TRecordingControl : public TGraphicControl {
   TShiftState LastShift = 0;
   std::vector<TShiftState> DownShifts;
   std::vector<TMouseButton> DownButtons;
+  std::vector<uint32_t> DownExtraInfo;  // the source marker of each press, read while it is delivered
   std::vector<TTouchPoint> Touches;
   std::vector<TGestureEventInfo> Gestures;
 
@@ -24,6 +26,7 @@ class TRecordingControl : public TGraphicControl {
     LastShift = shift;
     DownShifts.push_back(shift);
     DownButtons.push_back(button);
+    DownExtraInfo.push_back(Platform::CurrentMessageExtraInfo());
     Note(u"down " + IntToStr(x) + u"," + IntToStr(y));
     TGraphicControl::MouseDown(button, shift, x, y);
   }
@@ -50,10 +53,10 @@ class TRecordingControl : public TGraphicControl {
     Note(u"wheel " + IntToStr(wheelDelta));
     return TakesWheel;
   }
-  bool DoTouch(const std::vector<TTouchPoint>& points) override {
+  void DoTouch() override {
+    const std::vector<TTouchPoint>& points = DispatchedTouchPoints();
     Touches.insert(Touches.end(), points.begin(), points.end());
     Note(u"touch " + IntToStr(static_cast<int32_t>(points.size())));
-    return true;
   }
 
  protected:

@@ -177,6 +177,9 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   void InjectWheel(int32_t delta, bool horizontal = false) { RouteMouseWheel(delta, horizontal); }
   void InjectKeyDown(uint32_t key, char16_t character = 0) { RouteKey(key, true, character); }
   void InjectKeyUp(uint32_t key) { RouteKey(key, false); }
+  // A dead key going down: the mark it puts on the next character comes as a dead character.
+  void InjectDeadKeyDown(uint32_t key, char16_t mark) { RouteKey(key, true, mark, true); }
+  void InjectUnicodeCharacter(char32_t codePoint) { RouteUnicodeCharacter(codePoint); }
   void InjectTouch(const std::vector<TTouchContact>& contacts) { RouteTouchReport(contacts); }
   void InjectGesture(const TGestureEvent& event) { RouteGesture(event); }
   void InjectFileDrop(TPoint screenPoint, const std::vector<std::u16string>& files) {

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <lv2/core/lv2.h>
+#include <lv2/state/state.h>
+#include <lv2/urid/urid.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/PlugInstance.h"
+#include "host/PlugModule.h"
+#include "host/lv2/Lv2Features.h"
+#include "host/lv2/Lv2Host.h"
+#include "host/lv2/Lv2Platform.h"
+
+namespace zorir::lv2 {
+
+// The ports in the order the bundle's description numbers them.
+enum TPortIndex : uint32_t {
+  piInLeft,
+  piInRight,
+  piOutLeft,
+  piOutRight,
+  piFrequency,
+  piAmount,
+  PortCount,
+};
+
+// Frames of the interleaved buffer when the host announces no block length; a host block longer than
+// the buffer is rendered as several blocks of the plug-in's. An announced length is taken up to
+// MaxBufferFrames (half a mebibyte of stereo floats).
+constexpr uint32_t FallbackBufferFrames = 4096;
+constexpr uint32_t MaxBufferFrames = 65536;
+
+// The plug-in's state: version, then the two raw parameter values, 32 bits each.
+constexpr uint32_t PlugStateBytes = 12;
+
+// The URIs the bundle's description gives the plug-in and its state.
+constexpr const char* PluginUri = "urn:vantor:zuri-zorir";
+constexpr const char* StateKeyUri = "urn:vantor:zuri-zorir#state";
+
+// One LV2 instance: one plug-in instance with a host object of its own, created from the plug-in
+// library in the bundle. The host's separate channels are rendered through an interleaved buffer made
+// at instantiation; the control ports reach the plug-in when their value changes.
+class TLv2Plugin {
+ public:
+  // Throws THostError when the bundle's plug-in cannot be loaded or gives no instance.
+  TLv2Plugin(const std::string& bundlePath, double sampleRate, const LV2_Feature* const* features);
+  TLv2Plugin(const TLv2Plugin&) = delete;
+  TLv2Plugin& operator=(const TLv2Plugin&) = delete;
+
+  void ConnectPort(uint32_t port, void* data) noexcept;
+  // Allocates nothing, takes no lock, makes no system call (as far as the plug-in's rendering does not).
+  void Run(uint32_t frames) noexcept;
+
+  // The plug-in's state as one chunk under StateKeyUri. Without the URI map there is no state.
+  LV2_State_Status SaveState(LV2_State_Store_Function store, LV2_State_Handle handle);
+  // A missing, mistyped or wrongly sized chunk, or one of a later version, leaves the instance as it was.
+  LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
+
+  uint32_t BufferFrames() const { return FBufferFrames; }
+
+ private:
+  // A control port and the parameter behind it.
+  struct TControl {
+    const float* Port = nullptr;
+    // The value the port had at the last block; NaN when there was none since instantiation or a restore.
+    float Seen;
+  };
+
+  void AnnounceSampleRate(double sampleRate);
+  void ApplyChangedControls() noexcept;
+  void RenderPiece(uint32_t first, uint32_t frames) noexcept;
+  void ForgetSeenControls();
+
+  TLv2PlatformUse FPlatform;
+  TPlugModule FModule;
+  TLv2Host FHost;
+  TPlugInstance FInstance;
+  LV2_URID_Map* FMap;
+  LV2_URID FStateKey = 0;
+  LV2_URID FChunkType = 0;
+
+  std::array<const float*, 2> FIn{};
+  std::array<float*, 2> FOut{};
+  std::array<TControl, 2> FControls;
+  // Whether a control's first value is applied (after instantiation: the host's setting wins over the
+  // designed values) or only taken as what the host shows (after a restore: the state wins until the
+  // host moves the port).
+  bool FApplyFirstValues = true;
+
+  uint32_t FBufferFrames;
+  std::vector<float> FInterleaved;
+};
+
+}  // namespace zorir::lv2

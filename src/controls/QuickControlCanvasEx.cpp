@@ -1,0 +1,29 @@
+#include "src/controls/QuickControlCanvasEx.h"
+
+#include "src/controls/QuickDispMetrics.h"
+#include "src/controls/QuickGraphicControl.h"
+#include "src/controls/QuickWinControl.h"
+
+TQuickControlCanvasEx::TQuickControlCanvasEx() : FDispMetrics(BaseMetrics()) {}
+
+TQuickControlCanvasEx::~TQuickControlCanvasEx() = default;
+
+TQuickPaintList* TQuickControlCanvasEx::PaintList() {
+  if (!FPaintList) FPaintList = std::make_unique<TQuickPaintList>();
+  return FPaintList.get();
+}
+
+void TQuickControlCanvasEx::SetControl(TControl* control) {
+  TControlCanvas::SetControl(control);
+  if (const auto* graphic = dynamic_cast<const TQuickGraphicControl*>(control)) {
+    FQuickFlags = graphic->QuickFlags();
+  } else if (const auto* windowed = dynamic_cast<const TQuickWinControl*>(control)) {
+    FQuickFlags = windowed->QuickFlags();
+  } else if (const auto* form = dynamic_cast<const TQuickFormFlags*>(control)) {
+    FQuickFlags = form->QuickFlags();
+  }
+}
+
+TQuickControlCanvasEx* QuickCanvasOf(const TControl* control) {
+  return control ? dynamic_cast<TQuickControlCanvasEx*>(control->Canvas()) : nullptr;
+}

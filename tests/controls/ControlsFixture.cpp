@@ -1,0 +1,113 @@
+#include "tests/controls/ControlsFixture.h"
+
+#include <fstream>
+
+#include "platform/core/Painting.h"
+#include "platform/core/Windows.h"
+#include "src/controls/QuickAnimation.h"
+#include "src/controls/WPControl.h"
+
+namespace controlstest {
+
+namespace {
+
+// Fills the control with the colour: into its canvas's bitmap, writing down the bitmap's clip, or without
+// one through the context. Answers whether there was a bitmap.
+bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect>& paints) {
+  TDIB* dib = QuickCanvasOf(&control)->DIB();
+  if (!dib) {
+    control.Canvas()->DC().FillSolidRect(LocalRect(&control), PlatformColour(colour));
+    return false;
+  }
+  paints.push_back(dib->ClipRect());
+  dib->FillRect(LocalRect(&control), colour, 256);
+  return true;
+}
+
+}  // namespace
+
+void TFillControl::Paint() {
+  if (!FillControl(*this, Colour, Paints)) ++ContextPaints;
+}
+
+void TFillPanel::Paint() { FillControl(*this, Colour, Paints); }
+
+void TFillPanel::WMPaint(TMessage& message) {
+  if (message.WParam == 0) ++OwnWindowPaints;
+  TExtraQuickCustomControl::WMPaint(message);
+}
+
+TControlsFixture::TControlsFixture() : Owner(NewRootComponent<TComponent>()) {
+  auto backend = std::make_unique<Platform::Headless::THeadlessBackend>();
+  Backend = backend.get();
+  Backend->SetDebugEcho(false);
+  Platform::StartPlatform(std::move(backend));
+  Forms::Initialization();
+  // The animation settings outlive the framework (they are the process's): each test starts from theirs.
+  QuickAnimation::SetAnimationLevel(2);
+  QuickAnimation::SetSmoothTime(128);
+  QuickControls::Initialization();
+  FHost = Backend->CreateForeignWindow({100, 100, 600, 400}, HostPixel);
+}
+
+TControlsFixture::~TControlsFixture() {
+  Owner.reset();
+  QuickControls::Finalization();
+  Forms::Finalization();
+  Platform::StopPlatform();
+}
+
+TFillPanel* TControlsFixture::MakeRootPanel(int32_t width, int32_t height, bool paintRoot) {
+  auto* panel = NewComponent<TFillPanel>(Owner.get());
+  panel->SetBounds(10, 10, width, height);
+  if (paintRoot) SetPaintRoot(panel, true);
+  panel->SetParentWindow(FHost);
+  return panel;
+}
+
+uint32_t TControlsFixture::PixelAt(const TControl* control, int32_t x, int32_t y) const {
+  const Platform::TPoint screen = control->ClientToScreen({x, y});
+  return Backend->ScreenPixel(screen.X, screen.Y);
+}
+
+Platform::TRegion TControlsFixture::PendingIn(TWinControl* root) {
+  Platform::TRegion region;
+  Platform::WindowUpdateRegion(root->Handle(), region);
+  return region;
+}
+
+void TControlsFixture::ReadSettings(const std::string& lines) {
+  std::ofstream file(Settings.Folder().File("registry.ini"), std::ios::binary | std::ios::trunc);
+  if (!lines.empty()) file << "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\General]\n" << lines;
+  file.close();
+  ReadSharedSettings();
+}
+
+TFormsFixture::TFormsFixture() { WPControl::Initialization(); }
+
+TFormsFixture::~TFormsFixture() { WPControl::Finalization(); }
+
+void TFormsFixture::EmbedShown(TWinControl* control, int32_t width, int32_t height) {
+  control->SetBounds(10, 10, width, height);
+  control->SetParentWindow(Host());
+  control->Show();
+  Pump();
+}
+
+void TFormsFixture::PointAt(const TControl* control, int32_t x, int32_t y) {
+  Backend->InjectMouseMove(control->ClientToScreen({x, y}));
+  Pump();
+}
+
+void TFormsFixture::TurnWheel(int32_t delta) {
+  Backend->InjectWheel(delta);
+  Pump();
+}
+
+TWheelRecorder* TFormsFixture::MakeKnob(TWinControl* parent, Platform::TRect bounds) {
+  auto* knob = Make<TWheelRecorder>(parent, bounds);
+  knob->Log = &Log;
+  return knob;
+}
+
+}  // namespace controlstest

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/Platform.h"
+#include "platform/vcl/Forms.h"
+#include "src/controls/QuickControls.h"
+#include "src/controls/QuickDispMetrics.h"
+#include "src/graphics/DIBmp.h"
+#include "tests/controls/FormRecorders.h"
+#include "tests/support/SettingsFile.h"
+
+namespace controlstest {
+
+// DIB colours of the pictures: opaque unless named otherwise.
+constexpr uint32_t Red = 0xFFFF0000;
+constexpr uint32_t Green = 0xFF00FF00;
+constexpr uint32_t Blue = 0xFF0000FF;
+constexpr uint32_t Grey = 0xFF808080;
+constexpr uint32_t HostPixel = 0xFF202020;
+
+// The platform colour (0x00BBGGRR) of a DIB colour.
+constexpr int32_t PlatformColour(uint32_t dib) {
+  return static_cast<int32_t>(((dib & 0xFF) << 16) | (dib & 0xFF00) | ((dib >> 16) & 0xFF));
+}
+
+// A windowless quick control that fills its bitmap (or, without one, its context) with a colour, and
+// writes down each paint: the bitmap's clip rectangle it got, in its own coordinates.
+class TFillControl : public TQuickGraphicControl {
+ public:
+  using TQuickGraphicControl::SetNoFlicker;
+  using TQuickGraphicControl::SetShowDisabled;
+  using TQuickGraphicControl::SetTransparent;
+  using TQuickGraphicControl::ShowDisabled;
+  using TQuickGraphicControl::TQuickGraphicControl;
+
+  uint32_t Colour = Blue;
+  std::vector<TRect> Paints;
+  // Paints made without a bitmap, straight onto the canvas's context.
+  int ContextPaints = 0;
+
+  void Paint() override;
+};
+
+// A windowed quick control that fills itself like TFillControl; as a root it composes its children.
+class TFillPanel : public TExtraQuickCustomControl {
+ public:
+  using TExtraQuickCustomControl::SetNoFlicker;
+  using TExtraQuickCustomControl::SetTransparent;
+  using TExtraQuickCustomControl::TExtraQuickCustomControl;
+
+  uint32_t Colour = Grey;
+  std::vector<TRect> Paints;
+  int OwnWindowPaints = 0;
+
+  void Paint() override;
+
+ protected:
+  void WMPaint(TMessage& message) override;
+};
+
+// A fresh headless platform with the class library's application and screen objects, the settings store
+// of the test's own (empty unless a test writes one) and the control framework. Controls are owned by
+// Owner and go before the framework does.
+class TControlsFixture : public testing::Test {
+ protected:
+  TControlsFixture();
+  ~TControlsFixture() override;
+
+  // A window of another program at (100, 100) on the screen, as a host hands one to the editor.
+  Platform::TWindowHandle Host() const { return FHost; }
+  // A panel of the given size embedded at (10, 10) in the host's window, a paint root when asked.
+  TFillPanel* MakeRootPanel(int32_t width, int32_t height, bool paintRoot = true);
+  template <class T>
+  T* Make(TWinControl* parent, Platform::TRect bounds) {
+    T* control = NewComponent<T>(Owner.get());
+    control->SetBoundsRect(bounds);
+    control->SetParent(parent);
+    return control;
+  }
+  // Delivers what is waiting: paints, presents.
+  static void Pump() { Platform::ProcessMessages(); }
+  // The screen pixel of a point of a control.
+  uint32_t PixelAt(const TControl* control, int32_t x, int32_t y) const;
+  // The update region of the root's window.
+  static Platform::TRegion PendingIn(TWinControl* root);
+  // Replaces the store with these lines of the shared settings key (empty: the key is absent) and reads
+  // them again.
+  void ReadSettings(const std::string& lines);
+
+  supporttest::TSettingsFile Settings;
+  Platform::Headless::THeadlessBackend* Backend;
+  TOwned<TComponent> Owner;
+
+ private:
+  Platform::TWindowHandle FHost = 0;
+};
+
+// The fixture with the containers and forms of the framework as well, and input at a control's points.
+class TFormsFixture : public TControlsFixture {
+ protected:
+  TFormsFixture();
+  ~TFormsFixture() override;
+
+  // The control (a panel or a form) at (10, 10) in the host's window, shown, with its first paint done.
+  void EmbedShown(TWinControl* control, int32_t width, int32_t height);
+  // The pointer over a point of the control, the move delivered.
+  void PointAt(const TControl* control, int32_t x, int32_t y);
+  // The wheel turned by `delta` where the pointer is, the turn delivered.
+  void TurnWheel(int32_t delta);
+  // A knob that writes into Log what wheel reaches it.
+  TWheelRecorder* MakeKnob(TWinControl* parent, Platform::TRect bounds);
+
+  TInputLog Log;
+};
+
+}  // namespace controlstest
