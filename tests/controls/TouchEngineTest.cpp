@@ -131,12 +131,12 @@ TEST_F(TouchEngineTest, AContactBelongsToTheControlItWentDownOnUntilItComesUp) {
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "P", "P"}));
   for (const TTouchCall& call : Log) {
     ASSERT_EQ(call.Points.size(), 1u);
-    EXPECT_EQ(call.Points[0].Control, P);
-    EXPECT_EQ(call.Points[0].ID, 1);
-    EXPECT_TRUE(call.Points[0].IsClaimed());
+    EXPECT_EQ(call.Points.at(0).Control, P);
+    EXPECT_EQ(call.Points.at(0).ID, 1);
+    EXPECT_TRUE(call.Points.at(0).IsClaimed());
     EXPECT_EQ(call.ClassLibraryPoints, 0u) << "the class library leaves a quick window to the engine";
   }
-  const TouchPoint& down = Log[0].Points[0];
+  const TouchPoint& down = Log[0].Points.at(0);
   EXPECT_EQ(down.Flags, Down | Primary | tpClaimed);
   EXPECT_TRUE(down.JustDown());
   EXPECT_EQ(down.X, 10.5f);
@@ -144,17 +144,17 @@ TEST_F(TouchEngineTest, AContactBelongsToTheControlItWentDownOnUntilItComesUp) {
   EXPECT_EQ(down.ContactWidth, 8.0f);
   EXPECT_EQ(down.ContactHeight, 6.0f);
   EXPECT_EQ(down.Time, start + 40);
-  for (const float consumers : {down.LastX, down.LastY, down.Spare1, down.Spare2})
-    EXPECT_EQ(std::bit_cast<uint32_t>(consumers), 0xFFFFFFFFu);
+  for (const float consumersOwn : {down.LastX, down.LastY, down.Spare1, down.Spare2})
+    EXPECT_EQ(std::bit_cast<uint32_t>(consumersOwn), 0xFFFFFFFFu);
 
-  const TouchPoint& moved = Log[1].Points[0];
+  const TouchPoint& moved = Log[1].Points.at(0);
   EXPECT_EQ(moved.Flags, Move | Primary | tpClaimed) << "updated by this message, so not the kept one";
   EXPECT_EQ(moved.X, 70.0f) << "still in P's coordinates";
   EXPECT_EQ(moved.Y, -5.0f);
   EXPECT_EQ(moved.ContactWidth, -1.0f) << "no size given";
   EXPECT_EQ(moved.Time, start + 56);
 
-  EXPECT_TRUE(Log[2].Points[0].JustUp());
+  EXPECT_TRUE(Log[2].Points.at(0).JustUp());
   EXPECT_EQ(Engine().TouchPointCount(), 0) << "an ended contact's record goes";
   EXPECT_EQ(Engine().PointCount(), 0);
   EXPECT_EQ(Engine().TouchPointAt(0), nullptr) << "outside a DoTouch";
@@ -166,7 +166,7 @@ TEST_F(TouchEngineTest, AKeptRecordTurnsItsTouchDownIntoAMove) {
   Report({At(2, P, {30, 30}, Down)});
   ASSERT_EQ(Log.size(), 2u);
   ASSERT_EQ(IdsOf(Log[1]), (std::vector<int32_t>{1, 2}));
-  const TouchPoint& kept = Log[1].Points[0];
+  const TouchPoint& kept = Log[1].Points.at(0);
   EXPECT_EQ(kept.Flags, Move | Primary | tpClaimed | tpKept | tpUnchanged) << "not reported again, already seen";
   EXPECT_FALSE(kept.JustDown());
   EXPECT_EQ(kept.X, 5.0f);
@@ -190,9 +190,9 @@ TEST_F(TouchEngineTest, ASecondFingerOnAControlIsRecordedButNotClaimed) {
   };
   EXPECT_EQ(IdsOf(Log[1]), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(claims(Log[1]), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(Log[1].Points[1].JustDown());
+  EXPECT_TRUE(Log[1].Points.at(1).JustDown());
   EXPECT_EQ(claims(Log[2]), (std::vector<bool>{true, false}));
-  EXPECT_TRUE(Log[2].Points[0].JustUp());
+  EXPECT_TRUE(Log[2].Points.at(0).JustUp());
   EXPECT_EQ(IdsOf(Log[3]), (std::vector<int32_t>{2, 3}));
   EXPECT_EQ(claims(Log[3]), (std::vector<bool>{false, false})) << "a control with a contact is claimed already";
   EXPECT_EQ(IdsOf(Log[5]), (std::vector<int32_t>{4}));
@@ -216,14 +216,14 @@ TEST_F(TouchEngineTest, EachControlGetsItsOwnContactsTogetherOncePerMessage) {
   Report({At(2, Q, {6, 5}, Move)});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "Q", "P", "Q"}));
   EXPECT_EQ(Log[3].FirstPoint, 3);
-  EXPECT_EQ(Log[3].Points[0].X, 6.0f);
+  EXPECT_EQ(Log[3].Points.at(0).X, 6.0f);
 }
 
 TEST_F(TouchEngineTest, AContactThatDoesNotChangeCallsNobody) {
   Report({At(1, P, {5, 5}, Down), At(2, Q, {5, 5}, Down)});
   Report({At(1, P, {5, 5}, Move), At(2, Q, {5, 8}, Move)});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "Q", "Q"}));
-  EXPECT_EQ(Log[2].Points[0].Flags & tpUnchanged, 0u);
+  EXPECT_EQ(Log[2].Points.at(0).Flags & tpUnchanged, 0u);
 
   Report({At(1, P, {5, 5}, Move, {100, 100})});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "Q", "Q", "P"})) << "a new contact size is a change";
@@ -235,9 +235,9 @@ TEST_F(TouchEngineTest, AContactThatDoesNotChangeCallsNobody) {
 TEST_F(TouchEngineTest, AContactThatMovesTwiceInOneMessageShowsBothSteps) {
   Report({At(1, P, {5, 5}, Down), At(2, Q, {5, 5}, Down), At(1, P, {5, 9}, Move)});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "Q", "P"}));
-  EXPECT_TRUE(Log[0].Points[0].JustDown());
-  EXPECT_EQ(Log[2].Points[0].Flags & (Down | Move), Move);
-  EXPECT_EQ(Log[2].Points[0].Y, 9.0f);
+  EXPECT_TRUE(Log[0].Points.at(0).JustDown());
+  EXPECT_EQ(Log[2].Points.at(0).Flags & (Down | Move), Move);
+  EXPECT_EQ(Log[2].Points.at(0).Y, 9.0f);
 }
 
 // --- contacts outside any touch control
@@ -262,8 +262,8 @@ TEST_F(TouchEngineTest, AContactThatBeginsOutsideATouchControlReachesNobody) {
 TEST_F(TouchEngineTest, APenInRangeReachesTheControlUnderItWithoutClaimingIt) {
   Report({At(1, P, {5, 5}, Platform::tfInRange)});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"P"}));
-  EXPECT_FALSE(Log[0].Points[0].IsClaimed());
-  EXPECT_FALSE(Log[0].Points[0].JustDown());
+  EXPECT_FALSE(Log[0].Points.at(0).IsClaimed());
+  EXPECT_FALSE(Log[0].Points.at(0).JustDown());
   EXPECT_EQ(Engine().TouchPointCount(), 0) << "a hovering pen's record lasts one message";
 }
 
@@ -292,6 +292,29 @@ TEST_F(TouchEngineTest, AControlFreedByAnotherControlsDoTouchIsNotCalled) {
   EXPECT_EQ(Engine().TouchPointCount(), 1);
 }
 
+// The engine hears of a control's end as long as any record refers to it, however the records came.
+TEST_F(TouchEngineTest, AControlWhoseFirstRecordWasAPensIsForgottenWhenFreed) {
+  Report({At(1, P, {5, 5}, Platform::tfInRange), At(2, P, {20, 20}, Down)});
+  ASSERT_EQ(Log.size(), 1u);
+  EXPECT_EQ(Log[0].Points.at(1).IsClaimed(), false) << "P had the pen's record";
+  TComponentDeleter()(P);
+  Report({At(2, Q, {5, 5}, Move), At(3, Q, {5, 5}, Down)});
+  EXPECT_EQ(CallersOf(Log), (std::vector<std::string>{"P", "Q"}));
+  EXPECT_EQ(Engine().TouchPointCount(), 1);
+}
+
+TEST_F(TouchEngineTest, AWindowThatIsNoLongerTheSourceIsForgottenWhenFreed) {
+  using TWindowedRecorder = TTouchRecording<TFillPanel>;
+  auto* windowed = MakeRecorder<TWindowedRecorder>(Panel, "W", {60, 60, 90, 90});
+  Report({At(1, windowed, {5, 5}, Down)});
+  Report({At(2, P, {5, 5}, Down)});
+  EXPECT_EQ(Engine().SourceWindow(), Panel);
+  TComponentDeleter()(windowed);
+  Report({At(2, P, {5, 8}, Move)});
+  EXPECT_EQ(CallersOf(Log), (std::vector<std::string>{"W", "P", "P"}));
+  EXPECT_EQ(Engine().TouchPointCount(), 1);
+}
+
 // --- the windows that hand their input over
 
 TEST_F(TouchEngineTest, AWindowedTouchControlIsItsOwnWindowsControl) {
@@ -301,10 +324,15 @@ TEST_F(TouchEngineTest, AWindowedTouchControlIsItsOwnWindowsControl) {
   Report({At(1, windowed, {5, 5}, Down)});
   Report({At(1, windowed, {5, 5}, Up)});
   ASSERT_EQ(CallersOf(Log), (std::vector<std::string>{"W", "W"}));
-  EXPECT_EQ(Log[0].Points[0].Control, windowed);
-  EXPECT_TRUE(Log[0].Points[0].IsClaimed());
+  EXPECT_EQ(Log[0].Points.at(0).Control, windowed);
+  EXPECT_TRUE(Log[0].Points.at(0).IsClaimed());
   EXPECT_EQ(Log[0].ClassLibraryPoints, 0u);
   EXPECT_EQ(Engine().SourceWindow(), windowed) << "kept as the window of the last message";
+
+  windowed->SetEnabled(false);
+  Report({At(2, windowed, {5, 5}, Down)});
+  Report({At(2, windowed, {5, 5}, Up)});
+  EXPECT_EQ(Log.size(), 2u) << "a disabled control takes no touches";
   TComponentDeleter()(windowed);
   EXPECT_EQ(Engine().SourceWindow(), nullptr);
 }
@@ -344,6 +372,12 @@ TEST_F(TouchEngineTest, WithoutTheTouchFunctionsNoWindowIsRegisteredAndNothingIs
   Report({At(1, recorder, {5, 5}, Down)});
   Report({At(1, recorder, {5, 5}, Up)});
   Platform::SendWindowMessage(panel->Handle(), Platform::msgTouch, 1, 1);
+  EXPECT_TRUE(Log.empty());
+
+  // What the start-up found stands: input that comes all the same is not read.
+  Backend->SetSystemFacts({});
+  Platform::RegisterTouchWindow(panel->Handle(), 0);
+  Report({At(2, recorder, {5, 5}, Down)});
   EXPECT_TRUE(Log.empty());
   EXPECT_EQ(Engine().TouchPointCount(), 0);
 }
