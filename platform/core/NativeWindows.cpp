@@ -59,8 +59,9 @@ bool NeedsNativeWindow(const TWindowRecord& window) {
 
 TNativeWindowParams NativeParamsOf(const TWindowRecord& window) {
   const TWindowRecord* parent = FindWindowRecord(window.Parent);
-  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds};
-  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds};
+  const bool translucent = (window.Style & wsTranslucent) != 0;
+  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds, translucent};
+  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds, translucent};
 }
 
 TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) {
@@ -131,6 +132,11 @@ bool IsForeignWindow(TWindowHandle handle) {
 intptr_t NativeWindowId(TWindowHandle handle) {
   const TWindowRecord* window = FindWindowRecord(handle);
   return window && window->Native ? RequireState().Backend->NativeWindowId(handle) : 0;
+}
+
+bool TranslucentWindowsAvailable() {
+  const TPlatformState* state = RunningState();
+  return state && state->Backend->SystemFacts().TranslucentWindows;
 }
 
 void RouteExpose(TWindowHandle handle, const TRect& rect) {

@@ -25,6 +25,9 @@ PLATFORM_API bool IsForeignWindow(TWindowHandle window);
 // The window system's name of the native window behind the window (an X11 window id); 0 for a window
 // without one.
 PLATFORM_API intptr_t NativeWindowId(TWindowHandle window);
+// Whether native windows made with wsTranslucent are composited over what lies beneath them; false without
+// a started platform.
+PLATFORM_API bool TranslucentWindowsAvailable();
 
 // For back ends: what the window system did. Each call posts or sends the messages it causes.
 //

@@ -29,6 +29,10 @@ enum TWindowStyle : uint32_t {
   // A top-level window shown exactly where it is placed, above the others, without a frame and without
   // the window system's management: menus and hints.
   wsPopup = 1 << 4,
+  // A native window whose pixels carry their coverage in their alpha (premultiplied, 0 = not there): where
+  // the window system can (TranslucentWindowsAvailable) it is composited over what lies beneath it, else it
+  // shows its pixels as opaque ones. Read when the native window is made.
+  wsTranslucent = 1 << 5,
 };
 
 // The program's own windows are numbered from here on, above every 32-bit value, so that no foreign

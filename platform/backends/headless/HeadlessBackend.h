@@ -21,8 +21,9 @@
 //
 // Native windows are memory too: each has a surface, and a present composites the presented rectangle
 // onto the desktop, every mapped window painted back to front over it (a foreign window's embedded
-// windows over the foreign window, clipped to it). Where a window goes away the desktop shows black (0)
-// again. Foreign windows are made by the test API, so that windows can be embedded without a display;
+// windows over the foreign window, clipped to it; a translucent one over what lies beneath it, by its
+// pixels' alpha, unless the system facts say translucent windows are not offered). Where a window goes away the desktop
+// shows black (0) again. Foreign windows are made by the test API, so that windows can be embedded without a display;
 // what the window system would do on its own (expose, configure, a broken grab, the focus moving
 // elsewhere, a foreign window dying) is injected the same way.
 namespace Platform::Headless {
@@ -218,6 +219,9 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   // black.
   void Compose(const TRect& screenRect, bool clear);
   void ComposeNative(const TNativeWindow& window, const TRect& area);
+  // Composited over what lies beneath it: translucent, where the system is to offer that.
+  bool Composited(const TNativeWindow& window) const;
+  bool TranslucentWindowIn(const TRect& screenRect) const;
   void ResizeSurface(TNativeWindow& window, TSize size);
 
   bool FRealTime = false;

@@ -20,17 +20,50 @@ TRect THeadlessBackend::ScreenRectOf(const TNativeWindow& window) const {
   return OffsetRect(window.Params.Bounds, origin.X, origin.Y);
 }
 
+namespace {
+
+// A premultiplied pixel over another: each byte keeps what the pixel's alpha leaves of the one beneath.
+uint32_t Over(uint32_t pixel, uint32_t beneath) {
+  const uint32_t keep = 255 - (pixel >> 24);
+  uint32_t result = 0;
+  for (uint32_t shift = 0; shift < 32; shift += 8) {
+    const uint32_t byte = ((pixel >> shift) & 0xFF) + (((beneath >> shift) & 0xFF) * keep + 127) / 255;
+    result |= std::min(byte, 255u) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool THeadlessBackend::Composited(const TNativeWindow& window) const {
+  return window.Params.Translucent && FFacts.TranslucentWindows;
+}
+
 void THeadlessBackend::ComposeNative(const TNativeWindow& window, const TRect& area) {
   if (!window.Shown) return;
   const TRect screen = ScreenRectOf(window);
   const TRect part = IntersectRect(area, TRect::FromSize(screen.TopLeft(), window.Size));
   if (IsRectEmpty(part)) return;
+  const bool composited = Composited(window);
   for (int32_t y = part.Top; y < part.Bottom; ++y) {
     const uint32_t* from =
         window.Pixels.data() + size_t(y - screen.Top) * size_t(window.Size.Width) + size_t(part.Left - screen.Left);
-    std::memcpy(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(part.Left), from,
-                size_t(part.Width()) * 4);
+    uint32_t* to = FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(part.Left);
+    if (composited) {
+      std::transform(from, from + part.Width(), to, to, Over);
+    } else {
+      std::memcpy(to, from, size_t(part.Width()) * 4);
+    }
   }
+}
+
+// A translucent window shows what lies beneath it, so where one is the desktop is composed from black.
+bool THeadlessBackend::TranslucentWindowIn(const TRect& screenRect) const {
+  for (const auto& [handle, window] : FNatives) {
+    if (window.Shown && Composited(window) && !IsRectEmpty(IntersectRect(screenRect, ScreenRectOf(window))))
+      return true;
+  }
+  return false;
 }
 
 void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
@@ -40,7 +73,7 @@ void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
     for (int32_t y = rect.Top; y < rect.Bottom; ++y)
       std::fill_n(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(rect.Left), rect.Width(), pixel);
   };
-  if (clear) fill(area, 0);
+  if (clear || TranslucentWindowIn(area)) fill(area, 0);
   for (auto member = FDesktop.rbegin(); member != FDesktop.rend(); ++member) {
     auto foreign = FForeign.find(*member);
     if (foreign == FForeign.end()) {
