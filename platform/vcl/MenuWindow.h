@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -8,6 +9,11 @@
 #include "platform/vcl/MenuItem.h"
 
 class TPopupMenu;
+
+// Where a step of the keys (-1 up, 1 down) leads among `count` rows of a menu from row `from` (-1: none
+// yet, so the first or the last): round at the ends, over the rows that cannot be chosen. -1 when none
+// can be.
+int StepToChoosableRow(int from, int step, int count, const std::function<bool(int row)>& choosable);
 
 // The window of an open popup menu: the visible items in rows, one of them selected, driven by keys
 // and clicks. Choosing an item closes the menu, then calls the item's OnClick.
