@@ -51,6 +51,7 @@ TEST(QuickPopupStyle, TheOtherColoursAreDerivedFromTheBasesAgain) {
         &TQuickPopupStyle::Text, &TQuickPopupStyle::HotText, &TQuickPopupStyle::DisabledText})
     EXPECT_EQ((style.*colour)(), (fresh.*colour)());
   EXPECT_EQ(style.Panel(), 0xFF323638u);
+  EXPECT_EQ(style.Hot(), 0xFF4C5052u) << "40 / 256 of the way from RGB 50 54 56 to 217 220 221";
 }
 
 // The shared settings reach the style whenever the display metrics are applied: reading them does.
