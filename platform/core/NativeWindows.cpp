@@ -84,6 +84,8 @@ TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) 
 void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign) {
   const TWindowRecord* window = FindWindowRecord(foreign);
   if (!window || !window->Foreign || !window->Children.empty()) return;
+  for (const auto& [handle, record] : state.Windows)
+    if (record->Owner == foreign) return;
   std::erase(state.ForeignRoots, foreign);
   ForgetInputWindow(state, foreign);
   state.Windows.erase(foreign);
@@ -163,6 +165,7 @@ void RouteDestroyed(TWindowHandle handle) {
     if (window->Native) DestroyWindowHandle(handle);
     return;
   }
+  DestroyOwnedWindows({handle});
   const std::vector<TWindowHandle> inside = window->Children;
   for (TWindowHandle child : inside) DestroyWindowHandle(child);
 }

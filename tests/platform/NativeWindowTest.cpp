@@ -287,6 +287,31 @@ TEST_F(NativeWindows, AnOpaqueWindowShowsItsPixelsWhateverTheirAlpha) {
   EXPECT_EQ(Backend->ScreenPixel(60, 60), 0x80404000u);
 }
 
+// A popup owned by another program's window (a host's main window) goes when that window dies; the
+// window is watched while it owns a window of the program, and let go after.
+TEST_F(NativeWindows, AWindowOwnedByAForeignWindowGoesWithIt) {
+  const TWindowHandle host = Backend->CreateForeignWindow({0, 0, 400, 300}, HostGrey);
+  TMessageRecorder log;
+  log.Watched = {msgDestroy};
+  auto popup = [&] {
+    return CreateWindowHandle(
+        {0, {50, 50, 150, 120}, wsVisible | wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, host});
+  };
+  const TWindowHandle first = popup();
+  EXPECT_EQ(WindowOwner(first), host);
+  EXPECT_TRUE(IsForeignWindow(host));
+  Settle();
+  DestroyWindowHandle(first);
+  EXPECT_FALSE(IsForeignWindow(host)) << "owning nothing, it is let go";
+  EXPECT_EQ(Backend->TakeNativeCalls().back(), (TNativeCall{Headless::ncRelease, host}));
+  const TWindowHandle second = popup();
+  DestroyWindowHandle(Log.Create(host, {10, 10, 60, 60}));
+  EXPECT_TRUE(IsForeignWindow(host)) << "the last window in it went, but one belongs to it";
+  Backend->DestroyForeignWindow(host);
+  EXPECT_FALSE(IsWindowHandleValid(second));
+  EXPECT_EQ(log.Deliveries, (std::vector<TDelivery>{{first, msgDestroy}, {second, msgDestroy}}));
+}
+
 TEST_F(NativeWindows, TheCaptureHoldsAGrabAndHearsWhenTheWindowSystemBreaksIt) {
   TInputRecorder input;
   input.Watched = {msgCaptureChanged};
