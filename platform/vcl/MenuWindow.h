@@ -20,8 +20,8 @@ int StepToChoosableRow(int from, int step, int count, const std::function<bool(i
 //
 // While it is open the window holds the mouse capture and the keyboard focus, so that the pointer
 // selects the row under it, a release over an item chooses it, a click outside closes the menu, and
-// the keys reach it; the focus goes back to the window that had it when the menu closes. The platform
-// has no windows owned by others, so the window is a top-level window of its own.
+// the keys reach it; the focus goes back to the window that had it when the menu closes. The window is a
+// top-level window of its own, owned by no other.
 class TMenuWindow {
  public:
   static constexpr int32_t Width = 160;

@@ -83,6 +83,7 @@ void TQuickMenuWindow::Place(TPoint at) {
 void TQuickMenuWindow::CreateParams(TCreateParams& params) {
   TQuickCustomControl::CreateParams(params);
   params.WndParent = 0;
+  params.Owner = Application().MainFormHandle();
   params.Style |= Platform::wsPopup | (FRounded ? uint32_t{Platform::wsTranslucent} : 0u);
 }
 
@@ -284,6 +285,11 @@ bool TQuickMenuWindow::HandleInput(TMessage& message) {
 }
 
 void TQuickMenuWindow::WndProc(TMessage& message) {
+  if (message.Id == Platform::msgDestroy && !FClosing) {
+    FClosing = true;
+    TQuickCustomControl::WndProc(message);
+    return FMenu.WindowGone();
+  }
   if (message.Id == Platform::msgCaptureChanged) {
     TQuickCustomControl::WndProc(message);
     if (!FClosing) FMenu.CloseMenu();

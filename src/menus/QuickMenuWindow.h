@@ -11,7 +11,8 @@
 
 class TQuickPopupMenu;
 
-// The window of an open quick popup menu: a popup over everything, a paint root that draws its rows
+// The window of an open quick popup menu: a popup over everything, owned by the application's main
+// window (closing the menu when that window goes), a paint root that draws its rows
 // into its bitmap in the shared style, sized for the popup density. Where the window system composites
 // translucent windows the panel is rounded, with a fade-in and a shadow as the style's effects ask;
 // elsewhere it is a plain opaque rectangle.

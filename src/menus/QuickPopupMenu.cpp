@@ -11,6 +11,7 @@ TQuickPopupMenu::TQuickPopupMenu(TComponent* owner) : TPopupMenu(owner) {}
 TQuickPopupMenu::~TQuickPopupMenu() = default;
 
 void TQuickPopupMenu::OpenMenuWindow(Platform::TPoint at) {
+  FGoneWindow.reset();
   auto window = NewRootComponent<TQuickMenuWindow>(*this, at);
   if (window->Rows().empty()) return;
   FWindow = std::move(window);
@@ -25,6 +26,11 @@ void TQuickPopupMenu::CloseMenu() {
   if (!FWindow) return;
   MarkOpen(false);
   TOwned<TQuickMenuWindow> closing = std::move(FWindow);
+}
+
+void TQuickPopupMenu::WindowGone() {
+  MarkOpen(false);
+  FGoneWindow = std::move(FWindow);
 }
 
 bool TQuickPopupMenu::ShowsItem(const TMenuItem* item) const {

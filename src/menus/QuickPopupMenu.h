@@ -35,7 +35,13 @@ class TQuickPopupMenu : public TPopupMenu {
   void OpenMenuWindow(Platform::TPoint at) override;
 
  private:
+  friend class TQuickMenuWindow;
+  // The window system destroyed the window (its owner went): the menu is closed, and the window object,
+  // still being told, is freed later.
+  void WindowGone();
+
   TOwned<TQuickMenuWindow> FWindow;
+  TOwned<TQuickMenuWindow> FGoneWindow;
 };
 
 // The library's popup menu that is open, or nullptr.

@@ -7,6 +7,7 @@
 #include "platform/core/NativeWindows.h"
 #include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
+#include "platform/vcl/Forms.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "tests/menus/MenusFixture.h"
 
@@ -356,6 +357,32 @@ TEST_F(QuickPopupMenuTest, TheMenuClosesWhenItsItemTheCaptureOrItselfGoes) {
   EXPECT_FALSE(Platform::IsWindowHandleValid(handle));
   EXPECT_EQ(OpenPopupMenu(), nullptr);
   EXPECT_TRUE(Clicks.empty());
+}
+
+// The menu's window belongs to the application's main window (the host's, in a plug-in), and the menu
+// closes when that window goes while it is open.
+TEST_F(QuickPopupMenuTest, TheMenuWindowIsOwnedByTheMainWindow) {
+  MakeItems();
+  struct TMainWindow {
+    Platform::TWindowHandle Handle;
+    void Answer(intptr_t& handle) { handle = Handle; }
+  };
+  TMainWindow main{Backend->CreateForeignWindow({700, 100, 900, 300}, PanelPixel)};
+  Application().OnGetMainFormHandle = TApplication::TGetHandleEvent::Of<&TMainWindow::Answer>(&main);
+  OpenOnKnob();
+  EXPECT_EQ(Platform::WindowOwner(Window().Handle()), main.Handle);
+  const Platform::TWindowHandle handle = Window().Handle();
+  Backend->DestroyForeignWindow(main.Handle);
+  EXPECT_FALSE(Platform::IsWindowHandleValid(handle));
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(HandleNavigationCommand(10, 1), 0);
+  Pump();
+  OpenOnKnob();
+  EXPECT_EQ(Platform::WindowOwner(Window().Handle()), 0) << "the main window is gone";
+  Click(RowPoint(0));
+  EXPECT_EQ(Clicks, TTexts{u"&Reset"});
+  Application().OnGetMainFormHandle = {};
 }
 
 TEST_F(QuickPopupMenuTest, AMenuWithoutVisibleRowsOpensNothing) {
