@@ -165,7 +165,10 @@ void RouteDestroyed(TWindowHandle handle) {
     if (window->Native) DestroyWindowHandle(handle);
     return;
   }
+  // The last window it owns going may let the foreign window go as well.
   DestroyOwnedWindows({handle});
+  window = FindWindowRecord(handle);
+  if (!window) return;
   const std::vector<TWindowHandle> inside = window->Children;
   for (TWindowHandle child : inside) DestroyWindowHandle(child);
 }
