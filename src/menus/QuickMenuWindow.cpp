@@ -171,46 +171,34 @@ void TQuickMenuWindow::MoveHot(int step) {
   if (row >= 0) SetHot(row);
 }
 
-bool TQuickMenuWindow::NavigateKey(uint16_t key) {
+void TQuickMenuWindow::NavigateKey(uint16_t key) {
   switch (key) {
     case vkUp:
-      MoveHot(-1);
-      return true;
+      return MoveHot(-1);
     case vkDown:
-      MoveHot(1);
-      return true;
+      return MoveHot(1);
     case vkHome:
       SetHot(-1);
-      MoveHot(1);
-      return true;
+      return MoveHot(1);
     case vkEnd:
       SetHot(-1);
-      MoveHot(-1);
-      return true;
-    case vkLeft:
-    case vkRight:
-      return true;
+      return MoveHot(-1);
     case vkReturn:
     case vkSpace:
       if (Choosable(FHot)) Choose(FHot);
-      return true;
+      return;
     case vkEscape:
-      FMenu.CloseMenu();
-      return true;
+      return FMenu.CloseMenu();
     default:
-      return false;
+      return;
   }
 }
 
-bool TQuickMenuWindow::ChooseHotKey(char16_t character) {
+void TQuickMenuWindow::ChooseHotKey(char16_t character) {
   const char16_t key = UpperCaseOf(character);
   for (int row = 0; row < static_cast<int>(FRows.size()); ++row) {
-    if (FRows[row].HotKey == key && Choosable(row)) {
-      Choose(row);
-      return true;
-    }
+    if (FRows[row].HotKey == key && Choosable(row)) return Choose(row);
   }
-  return false;
 }
 
 void TQuickMenuWindow::Choose(int row) {

@@ -55,10 +55,10 @@ class TQuickMenuWindow : public TQuickCustomControl {
 
   // A key of the class library: up and down move the hot row over the items that can be chosen (round
   // from the ends), Home and End go to the first and the last, Enter and Space choose the hot item,
-  // Escape closes, left and right are taken without effect. True when the menu knows the key.
-  bool NavigateKey(uint16_t key);
+  // Escape closes; other keys (left and right among them) change nothing.
+  void NavigateKey(uint16_t key);
   // A character chooses the first item that can be chosen whose hot key it is.
-  bool ChooseHotKey(char16_t character);
+  void ChooseHotKey(char16_t character);
 
   void Paint() override;
 
@@ -101,6 +101,7 @@ class TQuickMenuWindow : public TQuickCustomControl {
   float FOpenLevel = 1;
   bool FAnimating = false;
   Platform::TWindowHandle FPreviousFocus = 0;
-  // A press outside hid the window: its release closes the menu.
+  // The menu is ending: a press outside hid the window (its release closes the menu), or the window is
+  // going; input and the loss of the capture change nothing then.
   bool FClosing = false;
 };

@@ -21,7 +21,7 @@ void TQuickPopupMenu::OpenMenuWindow(Platform::TPoint at) {
 
 bool TQuickPopupMenu::IsOpen() const { return FWindow != nullptr; }
 
-// The window goes before anything else is told, so that a handler the closing reaches finds it closed.
+// The menu counts as closed before its window goes, so that whatever the going reaches finds it closed.
 void TQuickPopupMenu::CloseMenu() {
   if (!FWindow) return;
   MarkOpen(false);
