@@ -2,9 +2,11 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace Platform {
 
@@ -78,15 +80,51 @@ pixman_bool_t CombineInto(pixman_region32_t* target, const pixman_region32_t* a,
   return pixman_region32_copy(target, a);
 }
 
+// The library keeps a region of one rectangle as its extents without rectangle data, and an empty one
+// with data that holds no rectangle. Regions of at most one rectangle, which most painting deals in, are
+// answered here without calling into the library: the rectangle (the all-zero one when empty), or none
+// for a region of more.
+std::optional<TRect> SoleRect(const pixman_region32_t* region) {
+  if (!region->data) return ToRect(region->extents);
+  if (region->data->numRects == 0) return TRect{};
+  return std::nullopt;
+}
+
+// The combinations of two such rectangles whose answer is again at most one rectangle; none for the others.
+std::optional<TRect> CombinedRects(const TRect& a, const TRect& b, TCombineMode mode) {
+  switch (mode) {
+    case cmAnd:
+      return IntersectRect(a, b);
+    case cmOr:
+      if (ContainsRect(a, b)) return a;
+      if (ContainsRect(b, a)) return b;
+      return std::nullopt;
+    case cmDiff:
+      if (IsRectEmpty(IntersectRect(a, b))) return a;
+      if (ContainsRect(b, a)) return TRect{};
+      return std::nullopt;
+    case cmCopy:
+      break;
+  }
+  return a;
+}
+
+// The bands run top to bottom: the search skips those above the rectangle and stops at the first below it.
+bool AnyBoxMeets(const pixman_region32_t* region, const TRect& rect) {
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(region, &count);
+  const pixman_box32_t* end = boxes + count;
+  const pixman_box32_t* box =
+      std::partition_point(boxes, end, [&](const pixman_box32_t& b) { return b.y2 <= rect.Top; });
+  for (; box != end && box->y1 < rect.Bottom; ++box)
+    if (box->x1 < rect.Right && box->x2 > rect.Left) return true;
+  return false;
+}
+
 // The pixels that can still be named after a move by (dx, dy).
 TRect SurvivingRect(int32_t dx, int32_t dy) {
   return {SaturateToInt32(int64_t{MinCoordinate} - dx), SaturateToInt32(int64_t{MinCoordinate} - dy),
           SaturateToInt32(int64_t{MaxCoordinate} - dx), SaturateToInt32(int64_t{MaxCoordinate} - dy)};
-}
-
-bool LiesWithin(const TRect& inner, const TRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
 }
 
 }  // namespace
@@ -144,6 +182,12 @@ TRegion::~TRegion() { pixman_region32_fini(&Native()->Region); }
 
 TRegionKind TRegion::Combine(const TRegion& source1, const TRegion& source2, TCombineMode mode) {
   pixman_region32_t* target = &Native()->Region;
+  const std::optional<TRect> a = SoleRect(&source1.Native()->Region), b = SoleRect(&source2.Native()->Region);
+  if (const std::optional<TRect> rect = a && b ? CombinedRects(*a, *b, mode) : std::nullopt) {
+    pixman_region32_fini(target);
+    InitFromRect(target, *rect);
+    return IsRectEmpty(*rect) ? rkNull : rkSimple;
+  }
   CheckAllocated(target, CombineInto(target, &source1.Native()->Region, &source2.Native()->Region, mode));
   return Settle(target);
 }
@@ -152,7 +196,7 @@ TRegionKind TRegion::Combine(const TRegion& source1, const TRegion& source2, TCo
 // edge inside out; the pixels that would leave the range are cut off first, so the move cannot overflow.
 TRegionKind TRegion::Offset(int32_t dx, int32_t dy) {
   const TRect surviving = SurvivingRect(dx, dy);
-  if (!LiesWithin(BoundingBox(), surviving)) Combine(*this, TRegion(surviving), cmAnd);
+  if (!Platform::ContainsRect(surviving, BoundingBox())) Combine(*this, TRegion(surviving), cmAnd);
   pixman_region32_translate(&Native()->Region, dx, dy);
   return Settle(&Native()->Region);
 }
@@ -173,6 +217,7 @@ std::vector<TRect> TRegion::Rects() const {
 }
 
 bool TRegion::Contains(TPoint point) const {
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return PtInRect(*sole, point);
   return pixman_region32_contains_point(&Native()->Region, point.X, point.Y, nullptr);
 }
 
@@ -180,12 +225,13 @@ bool TRegion::Contains(TPoint point) const {
 // rectangles are settled here: they share no pixel with anything and are inside everything.
 bool TRegion::Intersects(const TRect& rect) const {
   if (IsRectEmpty(rect)) return false;
-  pixman_box32_t box = ToBox(rect);
-  return pixman_region32_contains_rectangle(&Native()->Region, &box) != PIXMAN_REGION_OUT;
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return !IsRectEmpty(IntersectRect(*sole, rect));
+  return !IsRectEmpty(IntersectRect(BoundingBox(), rect)) && AnyBoxMeets(&Native()->Region, rect);
 }
 
 bool TRegion::ContainsRect(const TRect& rect) const {
   if (IsRectEmpty(rect)) return true;
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return Platform::ContainsRect(*sole, rect);
   pixman_box32_t box = ToBox(rect);
   return pixman_region32_contains_rectangle(&Native()->Region, &box) == PIXMAN_REGION_IN;
 }
