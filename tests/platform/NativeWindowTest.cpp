@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/core/Cursor.h"
@@ -489,6 +491,128 @@ TEST_F(NativeWindows, APointerGoneToAnotherProgramsWindowEndsTheHover) {
   Backend->InjectMouseMove({50, 51});
   ProcessMessages();
   EXPECT_EQ(input.Deliveries.back().Message.Id, msgMouseMove);
+}
+
+// Two desktops of the back end driven through the same random steps: one composes from the front-most
+// window that covers the area, the other paints every window as the reference. Their pixels are the same
+// after every step.
+class TComposePair {
+ public:
+  TComposePair() {
+    Reference.SetComposeEveryLayer(true);
+    for (Headless::THeadlessBackend* backend : {&Fast, &Reference}) backend->SetScreenSize({64, 48});
+  }
+  // The same call on both back ends.
+  template <typename TStep>
+  void Both(TStep step) {
+    step(Fast);
+    step(Reference);
+  }
+  bool SameScreens() {
+    const TPixelView a = Fast.ScreenPixels(), b = Reference.ScreenPixels();
+    return std::equal(a.Bits, a.Bits + size_t(a.Width) * size_t(a.Height), b.Bits);
+  }
+
+  Headless::THeadlessBackend Fast, Reference;
+};
+
+TEST(HeadlessCompose, StartingAtTheFrontMostCoveringWindowGivesWhatPaintingEveryWindowGives) {
+  std::mt19937 random(20240612);
+  const auto pick = [&](int32_t low, int32_t high) {
+    return std::uniform_int_distribution<int32_t>(low, high)(random);
+  };
+  const auto randomRect = [&] {
+    const TPoint at{pick(-10, 60), pick(-10, 44)};
+    return TRect::FromSize(at, {pick(0, 50), pick(0, 40)});
+  };
+  TComposePair pair;
+  std::vector<TWindowHandle> natives, foreign;
+  TWindowHandle nextNative = 1000;
+  const auto anyOf = [&](const std::vector<TWindowHandle>& handles) {
+    return handles[size_t(pick(0, int32_t(handles.size()) - 1))];
+  };
+  const auto randomParams = [&] {
+    if (foreign.empty() || pick(0, 2) == 0)
+      return TNativeWindowParams{pick(0, 1) ? nrTopLevel : nrPopup, 0, randomRect()};
+    return TNativeWindowParams{nrEmbedded, anyOf(foreign), randomRect()};
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const int kind = natives.empty() ? 0 : pick(0, 9);
+    switch (kind) {
+      case 0: {
+        if (foreign.size() < 3 && pick(0, 1) == 0) {
+          const TRect rect = randomRect();
+          const auto pixel = static_cast<uint32_t>(random());
+          TWindowHandle made = 0;
+          pair.Both([&](auto& backend) { made = backend.CreateForeignWindow(rect, pixel); });
+          foreign.push_back(made);
+          break;
+        }
+        const TNativeWindowParams params = randomParams();
+        pair.Both([&](auto& backend) { backend.CreateNativeWindow(nextNative, params); });
+        natives.push_back(nextNative++);
+        break;
+      }
+      case 1: {
+        const TWindowHandle window = anyOf(natives);
+        const bool shown = pick(0, 3) != 0;
+        pair.Both([&](auto& backend) { backend.ShowNativeWindow(window, shown); });
+        break;
+      }
+      case 2: {
+        const TWindowHandle window = anyOf(natives);
+        const TRect bounds = randomRect();
+        pair.Both([&](auto& backend) { backend.MoveNativeWindow(window, bounds); });
+        break;
+      }
+      case 3: {
+        const TWindowHandle window = anyOf(natives), after = pick(0, 2) == 0 ? PlaceOnTop : anyOf(natives);
+        pair.Both([&](auto& backend) { backend.RestackNativeWindow(window, after); });
+        break;
+      }
+      case 4: {
+        const TWindowHandle window = anyOf(natives);
+        const TNativeWindowParams params = randomParams();
+        pair.Both([&](auto& backend) { backend.ReparentNativeWindow(window, params); });
+        break;
+      }
+      case 5: {
+        const TWindowHandle window = anyOf(natives);
+        std::erase(natives, window);
+        pair.Both([&](auto& backend) { backend.DestroyNativeWindow(window); });
+        break;
+      }
+      case 6: {
+        if (foreign.empty()) break;
+        const TWindowHandle window = anyOf(foreign);
+        const TRect rect = randomRect();
+        if (pick(0, 3) == 0) {
+          std::erase(foreign, window);
+          pair.Both([&](auto& backend) { backend.DestroyForeignWindow(window); });
+          // The windows in it went with it.
+          std::erase_if(natives, [&](TWindowHandle native) { return !pair.Fast.HasNativeWindow(native); });
+        } else {
+          pair.Both([&](auto& backend) { backend.MoveForeignWindow(window, rect); });
+        }
+        break;
+      }
+      default: {
+        // Drawing into a surface, then presenting a part of it.
+        const TWindowHandle window = anyOf(natives);
+        const TRect drawn = randomRect(), presented = randomRect();
+        const auto pixel = static_cast<uint32_t>(random());
+        pair.Both([&](auto& backend) {
+          const TPixelView surface = backend.NativeSurface(window);
+          const TRect part = IntersectRect(drawn, surface.Bounds());
+          for (int32_t y = part.Top; y < part.Bottom; ++y)
+            std::fill(surface.Row(y) + part.Left, surface.Row(y) + part.Right, pixel);
+          backend.Present(window, presented);
+        });
+        break;
+      }
+    }
+    ASSERT_TRUE(pair.SameScreens()) << "step " << step << ", kind " << kind;
+  }
 }
 
 }  // namespace
