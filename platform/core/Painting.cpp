@@ -214,7 +214,7 @@ void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
   for (size_t i = 0; i < moves.size(); ++i) {
     TRect changed;
     for (const TRect& rect : pieces[i]) changed = UnionRect(changed, rect);
-    if (const TWindowRecord* native = FindWindowRecord(moves[i].Native)) MarkForPresent(state, *native, changed);
+    if (FindWindowRecord(moves[i].Native)) MarkForPresent(state, moves[i].Native, changed);
   }
 }
 
