@@ -129,6 +129,18 @@ void MoveRowsThroughBuffer(TPlatformState& state, const std::vector<TPixelMove>&
   }
 }
 
+// Parents before children, each level front to back; top-level windows before the foreign windows.
+template <typename TWaiting>
+TWindowHandle FirstInPaintOrder(const TPlatformState& state, TWaiting waiting) {
+  for (const std::vector<TWindowHandle>* roots : {&state.TopLevel, &state.ForeignRoots}) {
+    for (TWindowHandle top : *roots) {
+      for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top)))
+        if (waiting(*window)) return window->Handle;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 TRegion OccupiedScreenRegion(const TWindowRecord& window) {
@@ -186,14 +198,21 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
   }
 }
 
-TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
-  for (TWindowHandle top : WindowRoots(RequireState())) {
-    for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top))) {
-      if (window->UpdateRegion.IsEmpty() || !IsShowing(*window)) continue;
-      if (std::find(painted.begin(), painted.end(), window->Handle) == painted.end()) return window->Handle;
-    }
+// Most passes find one window or none to paint: the table tells that without walking the tree, which is
+// walked in paint order only when several windows are waiting.
+TWindowHandle NextWindowToPaint(std::span<const TWindowHandle> painted) {
+  const TPlatformState& state = RequireState();
+  auto waiting = [&](const TWindowRecord& window) {
+    return !window.UpdateRegion.IsEmpty() && IsShowing(window) &&
+           std::find(painted.begin(), painted.end(), window.Handle) == painted.end();
+  };
+  const TWindowRecord* found = nullptr;
+  for (const auto& [handle, record] : state.Windows) {
+    if (!waiting(*record)) continue;
+    if (found) return FirstInPaintOrder(state, waiting);
+    found = record.get();
   }
-  return 0;
+  return found ? found->Handle : 0;
 }
 
 void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -237,7 +238,7 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion);
 
 // Paint bookkeeping of the message loop: the first showing window (parents before children) with a
 // non-empty update region that is not in `painted`.
-TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
+TWindowHandle NextWindowToPaint(std::span<const TWindowHandle> painted);
 
 // Input bookkeeping: queues a message of input with its source marker; forgets a window that is going
 // away as capture, focus, hover, touch or drop target; frees the input records that a touch, gesture or
