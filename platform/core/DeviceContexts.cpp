@@ -83,10 +83,11 @@ std::unique_ptr<TDeviceContext> TDeviceContext::ForWindow(TWindowHandle window, 
       new TDeviceContext(window, {}, origin, VisibleScreenRegion(*record, wholeWindow)));
 }
 
-std::unique_ptr<TDeviceContext> TDeviceContext::ForWindowArea(TWindowHandle window, const TRegion& systemRegion) {
+std::unique_ptr<TDeviceContext> TDeviceContext::ForWindowArea(TWindowHandle window, TRegion systemRegion) {
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return nullptr;
-  return std::unique_ptr<TDeviceContext>(new TDeviceContext(window, {}, ClientOriginOnScreen(*record), systemRegion));
+  return std::unique_ptr<TDeviceContext>(
+      new TDeviceContext(window, {}, ClientOriginOnScreen(*record), std::move(systemRegion)));
 }
 
 std::unique_ptr<TDeviceContext> TDeviceContext::ForPixels(const TPixelView& pixels) {
@@ -101,10 +102,13 @@ TDeviceContext* TDeviceContext::FromHandle(intptr_t handle) {
 
 TPoint TDeviceContext::SetWindowOrigin(TPoint origin) { return std::exchange(FWindowOrigin, origin); }
 
+// Removing a clip that is not there changes nothing, and what drawing reaches stays known.
 TRegionKind TDeviceContext::SelectClipRegion(const TRegion* region) {
-  FHasClipRegion = region != nullptr;
-  FClipRegion = region ? *region : TRegion();
-  ClipChanged();
+  if (region || FHasClipRegion) {
+    FHasClipRegion = region != nullptr;
+    FClipRegion = region ? *region : TRegion();
+    ClipChanged();
+  }
   return DrawableKind();
 }
 
@@ -165,7 +169,8 @@ const TRegion& TDeviceContext::DrawableRegion(const TSurface& surface) const {
       FDrawableStore.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
       drawable = &FDrawableStore;
     }
-    if (!FSystemRegion.ContainsRect(drawable->BoundingBox())) {
+    // Pixel memory's system region is its bounds, which the last step takes care of.
+    if (FWindow && !FSystemRegion.ContainsRect(drawable->BoundingBox())) {
       FDrawableStore.Combine(*drawable, FSystemRegion, cmAnd);
       drawable = &FDrawableStore;
     }
@@ -261,9 +266,13 @@ void TDeviceContext::CopyRows(const TSurface& target, const TSurface& from, std:
                               TPoint shift) {
   auto sourceRow = [&](const TRect& rect, int32_t y) { return from.At(rect.Left + shift.X, y + shift.Y); };
   if (!MayShareMemory(target.Pixels, from.Pixels)) {
-    for (const TRect& rect : rects)
-      for (int32_t y = rect.Top; y < rect.Bottom; ++y)
-        std::memcpy(target.At(rect.Left, y), sourceRow(rect, y), size_t(rect.Width()) * 4);
+    for (const TRect& rect : rects) {
+      if (IsRectEmpty(rect)) continue;
+      auto* row = reinterpret_cast<uint8_t*>(target.At(rect.Left, rect.Top));
+      const auto* source = reinterpret_cast<const uint8_t*>(sourceRow(rect, rect.Top));
+      for (int32_t y = rect.Top; y < rect.Bottom; ++y, row += target.Pixels.Stride, source += from.Pixels.Stride)
+        std::memcpy(row, source, size_t(rect.Width()) * 4);
+    }
     return;
   }
   std::vector<uint32_t> buffer;

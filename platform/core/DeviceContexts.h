@@ -32,7 +32,7 @@ class PLATFORM_API TDeviceContext {
   // Null for a handle that is not a window.
   static std::unique_ptr<TDeviceContext> ForWindow(TWindowHandle window, bool wholeWindow = false);
   // Over a paint's area: the window's client area, reaching only `systemRegion` (surface coordinates).
-  static std::unique_ptr<TDeviceContext> ForWindowArea(TWindowHandle window, const TRegion& systemRegion);
+  static std::unique_ptr<TDeviceContext> ForWindowArea(TWindowHandle window, TRegion systemRegion);
   // Over pixel memory that the caller owns and keeps alive as long as the context.
   static std::unique_ptr<TDeviceContext> ForPixels(const TPixelView& pixels);
 

@@ -12,12 +12,15 @@ namespace {
 
 TRect ScreenRect(TSize size) { return {0, 0, size.Width, size.Height}; }
 
-// Takes away the visible siblings in front of `window` among `siblings`.
-void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& siblings, TWindowHandle window) {
+// Takes away the visible siblings in front of `window` among `siblings`, whose parent's client area has its
+// (0, 0) at `parentOrigin` on the screen.
+void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& siblings, TWindowHandle window,
+                           TPoint parentOrigin) {
   for (TWindowHandle sibling : siblings) {
     if (sibling == window) return;
     const TWindowRecord* record = FindWindowRecord(sibling);
-    if (record->Style & wsVisible) region.Combine(region, TRegion(ScreenRectOf(*record)), cmDiff);
+    if (record->Style & wsVisible)
+      region.Combine(region, TRegion(OffsetRect(record->Bounds, parentOrigin.X, parentOrigin.Y)), cmDiff);
   }
 }
 
@@ -28,13 +31,14 @@ TRegion WithinAncestors(const TWindowRecord& window, const TRect& screenRect) {
   TRegion region(screenRect);
   const TWindowRecord* node = &window;
   while (const TWindowRecord* parent = FindWindowRecord(node->Parent)) {
-    region.Combine(region, TRegion(ClientScreenRectOf(*parent)), cmAnd);
-    RemoveSiblingsInFront(region, parent->Children, node->Handle);
+    const TPoint origin = ClientOriginOnScreen(*parent);
+    region.Combine(region, TRegion(OffsetRect(ClientRectOf(*parent), origin.X, origin.Y)), cmAnd);
+    RemoveSiblingsInFront(region, parent->Children, node->Handle, origin);
     node = parent;
   }
   if (node->Foreign) return region;
   region.Combine(region, TRegion(ScreenRect(RequireState().Backend->ScreenSize())), cmAnd);
-  RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle);
+  RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle, {});
   return region;
 }
 
@@ -290,7 +294,7 @@ TPaintSession BeginWindowPaint(TWindowHandle handle) {
   TPaintSession paint;
   paint.PaintRect = OffsetRect(area.BoundingBox(), -origin.X, -origin.Y);
   if (IsRectEmpty(paint.PaintRect)) paint.PaintRect = {};
-  paint.DC = TDeviceContext::ForWindowArea(handle, area);
+  paint.DC = TDeviceContext::ForWindowArea(handle, std::move(area));
   if (erase) paint.Erase = SendWindowMessage(handle, msgEraseBackground, paint.DC->Handle()) == 0;
   return paint;
 }

@@ -25,12 +25,11 @@ void THeadlessBackend::ComposeNative(const TNativeWindow& window, const TRect& a
   const TRect screen = ScreenRectOf(window);
   const TRect part = IntersectRect(area, TRect::FromSize(screen.TopLeft(), window.Size));
   if (IsRectEmpty(part)) return;
-  for (int32_t y = part.Top; y < part.Bottom; ++y) {
-    const uint32_t* from =
-        window.Pixels.data() + size_t(y - screen.Top) * size_t(window.Size.Width) + size_t(part.Left - screen.Left);
-    std::memcpy(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(part.Left), from,
-                size_t(part.Width()) * 4);
-  }
+  const uint32_t* from = window.Pixels.data() + size_t(part.Top - screen.Top) * size_t(window.Size.Width) +
+                         size_t(part.Left - screen.Left);
+  uint32_t* to = FPixels.data() + size_t(part.Top) * size_t(FScreenSize.Width) + size_t(part.Left);
+  for (int32_t y = part.Top; y < part.Bottom; ++y, from += window.Size.Width, to += FScreenSize.Width)
+    std::memcpy(to, from, size_t(part.Width()) * 4);
 }
 
 namespace {
