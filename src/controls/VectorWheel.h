@@ -9,6 +9,8 @@
 #include "hostlibs/dsp/AggRenderer.h"
 #include "platform/core/Geometry.h"
 #include "platform/vcl/Colors.h"
+#include "platform/vcl/Method.h"
+#include "src/controls/BaseVectorWheel.h"
 
 class TDIB;
 
@@ -81,29 +83,6 @@ enum TVectorWheelPointerStyle : uint8_t {
   VWP_BevelledLine,
   VWP_Hole,
   VWP_LongLineArtua
-};
-
-// TVectorWheelOptions, a 16-bit set: bit i is the i-th member.
-enum TVectorWheelOption : uint16_t {
-  vwPointerOnCap = 1u << 0,
-  vwFillRuler = 1u << 1,
-  vwReflection = 1u << 2,
-  vwSnapRuler = 1u << 3,
-  vwSnapHandle = 1u << 4,
-  vwFillRail = 1u << 5,
-  vwAutoRailColor = 1u << 6,
-  vwAutoGearOutColor = 1u << 7,
-  vwRaiseCap = 1u << 8,
-  vwAltRulerPan = 1u << 9,
-  vwPointerWithGearColor = 1u << 10,
-};
-using TVectorWheelOptions = uint16_t;
-
-// A tick of the ruler: its place along the sweep (0..1) and its relative length; a negative size marks a
-// big tick.
-struct TRulerMark {
-  float Position = 0;
-  float Size = 0;
 };
 
 // The knob's designed look, as its published properties hold it (the constructor's values).
@@ -273,3 +252,135 @@ class TVectorWheelPainter {
   TColor FCap = 0;       // CC
   float FContrast = 0;   // the cap's k
 };
+
+// The colour the knob is about to fill with, for OnAdjustParams to change.
+struct TParams_VectorWheel {
+  TColor FillColor = 0;
+};
+static_assert(sizeof(TParams_VectorWheel) == 4);
+using TOnAdjustParams_VectorWheel = TMethod<void(TObject* sender, TParams_VectorWheel& params)>;
+// A faint wedge of the gauge: its colour and angles, given the pointer's angle a.
+using TOnGhostVectorCircle = TMethod<void(TObject* sender, TColor& color, float& sa, float& ea, float& a)>;
+
+// The rotary knob: the value as an angle between StartAngle and EndAngle, drawn as rail, gear, cap and
+// pointer in the styles of its look (TVectorWheelPainter), with a circular hit test, click-to-set by angle
+// and increment zones at its top and bottom.
+class TVectorWheel : public TBaseVectorWheel {
+ public:
+  explicit TVectorWheel(TComponent* owner);
+
+  // --- published
+  float StartAngle() const { return FLook.StartAngle; }
+  void SetStartAngle(float angle);
+  float EndAngle() const { return FLook.EndAngle; }
+  void SetEndAngle(float angle);
+  TVectorWheelPauseStepStyle PauseStepStyle() const { return FLook.PauseStepStyle; }
+  void SetPauseStepStyle(TVectorWheelPauseStepStyle style);
+  TVectorWheelRailStyle RailStyle() const { return FLook.RailStyle; }
+  void SetRailStyle(TVectorWheelRailStyle style);
+  TVectorWheelCapStyle CapStyle() const { return FLook.CapStyle; }
+  void SetCapStyle(TVectorWheelCapStyle style);
+  TVectorWheelGearStyle GearStyle() const { return FLook.GearStyle; }
+  void SetGearStyle(TVectorWheelGearStyle style);
+  TVectorWheelGearTexture GearTexture() const { return FLook.GearTexture; }
+  void SetGearTexture(TVectorWheelGearTexture texture);
+  TVectorWheelPointerStyle PointerStyle() const { return FLook.PointerStyle; }
+  void SetPointerStyle(TVectorWheelPointerStyle style);
+  TColor FillColor() const { return FLook.FillColor; }
+  void SetFillColor(TColor color);
+  TColor FillPressedColor() const { return FLook.FillPressedColor; }
+  void SetFillPressedColor(TColor color);
+  // Stored opaque (alpha 0xFF in the top byte).
+  TColor GearColor() const { return FLook.GearColor; }
+  void SetGearColor(TColor color);
+  TColor CapColor() const { return FLook.CapColor; }
+  void SetCapColor(TColor color);
+  TColor CapPressedColor() const { return FLook.CapPressedColor; }
+  void SetCapPressedColor(TColor color);
+  // The knob's own colour: the cap's; setting it colours rail, gear and cap alike. (The platform's colour
+  // of the control, which follows the parent, is another matter.)
+  TColor Color() const { return FLook.CapColor; }
+  void SetColor(TColor color);
+  float GearSize() const { return FLook.GearSize; }
+  void SetGearSize(float size);
+  float CapSize() const { return FLook.CapSize; }
+  void SetCapSize(float size);
+  float GearShadowSize() const { return FLook.GearShadowSize; }
+  void SetGearShadowSize(float size);
+  float CapShadowSize() const { return FLook.CapShadowSize; }
+  void SetCapShadowSize(float size);
+  float DentSize() const { return FLook.DentSize; }
+  void SetDentSize(float size);
+  float PointerDentSize() const { return FLook.PointerDentSize; }
+  void SetPointerDentSize(float size);
+  float DentGap() const { return FLook.DentGap; }
+  void SetDentGap(float gap);
+  uint8_t DentCount() const { return FLook.DentCount; }
+  // Limited to 1..28.
+  void SetDentCount(uint8_t count);
+  TOnAdjustParams_VectorWheel OnAdjustParams;
+  TOnGhostVectorCircle OnGhostVectorCircle;
+
+  // --- state
+  const TVectorWheelLook& Look() const { return FLook; }
+  // The area the knob paints, in its own coordinates: its bounds, grown where it draws beyond them.
+  const TRect& OutsideRect() const { return FOutsideRect; }
+  bool Measuring() const { return FMeasuring; }
+  TColor GearOutColor() const { return FGearOutColor; }
+  TColor GearOutHighlight() const { return FGearOutHighlight; }
+  // The state one paint draws.
+  TVectorWheelFrame Frame();
+
+  // StartAngle (1.5 - x) pi and EndAngle (1.5 + x) pi: x is half the gap at the bottom over pi.
+  void SetSweep(double x);
+  double Sweep() const { return SweepOf(FLook); }
+  void FillArcAngles(double position, double halfWidth, double& from, double& to) const;
+  // The circle that input meets: at the top of a tall control, in the middle of a wide one.
+  void KnobCircle(double& cx, double& cy, double& r) const;
+  // The angle of an offset in screen coordinates (y down), in (0, 2 pi].
+  static double AngleAt(double dx, double dy);
+  // GearOutColor, opaque, and its highlight: lightened by 7 / 16 of its luminance, its value raised by half.
+  void SetGearOutColor(TColor color);
+
+  int32_t PauseMarkMode() override;
+  void SetPressed(bool pressed) override;
+  int32_t HotSideAt(int32_t pos) override;
+  int32_t ValueAtPoint(int32_t x, int32_t y, int32_t& newValue) override;
+  void UpdateOutsideRect() override;
+  void Randomize() override;
+  void SetRailColor(TColor value) override;
+
+  void Loaded() override;
+  void ChangeScale(int32_t m, int32_t d) override;
+  void Paint() override;
+  TRect GetRect_Outside() const override { return FOutsideRect; }
+
+ protected:
+  void Resize() override;
+  void CMParentColorChanged(TMessage& message) override;
+  void CMHitTest(TMessage& message) override;
+
+ private:
+  // Stores a value of the look and repaints.
+  template <class T>
+  void SetLookValue(T TVectorWheelLook::*field, T value) {
+    FLook.*field = value;
+    Invalidate();
+  }
+
+  TVectorWheelLook FLook;
+  TRect FOutsideRect;
+  bool FMeasuring = false;
+  TColor FGearOutColor = 0;
+  TColor FGearOutHighlight = 0;
+};
+
+// The entries of TBaseVectorWheel and TVectorWheel in the registry of classes that form resources name.
+void RegisterVectorWheelClasses();
+
+// The unit's start-up and shutdown (counted): the value controls, and the knob's entries in the class
+// registry.
+namespace VectorWheel {
+void Initialization();
+void Finalization();
+}  // namespace VectorWheel
