@@ -230,7 +230,7 @@ class TVectorWheelPainter {
   void CapDisc(double r, bool stroked);
   void PaintPointer();
   void PaintPointerLine(double inner, double outer);
-  void PaintPointerDot(double inner, double outer, bool glow);
+  void PaintPointerDot(double inner, double outer, bool onGear, bool glow);
   void PaintPointerHole(double inner, double outer);
   void PaintPointerStroked(double inner, double outer, bool artua);
 

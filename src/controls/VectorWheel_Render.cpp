@@ -413,7 +413,8 @@ void TVectorWheelPainter::PaintPointer() {
   TVectorWheelGeometry& g = FGeometry;
   double inner = g.PointerInner;
   double outer = g.PointerOuter;
-  if (FLook.GearStyle != VWG_None && !(FFrame.VectorOptions & vwPointerOnCap)) {
+  const bool onGear = FLook.GearStyle != VWG_None && !(FFrame.VectorOptions & vwPointerOnCap);
+  if (onGear) {
     // On the gear's ring, between the cap's edge and the dents.
     inner = g.RimOuter + FLU;
     outer = g.Rgear * (1 - std::clamp(FLook.DentSize, 0.0f, 0.5f)) - FLU;
@@ -424,9 +425,9 @@ void TVectorWheelPainter::PaintPointer() {
     case VWP_LongestLine:
       return PaintPointerLine(inner, outer);
     case VWP_Dot:
-      return PaintPointerDot(inner, outer, false);
+      return PaintPointerDot(inner, outer, onGear, false);
     case VWP_GlowDot:
-      return PaintPointerDot(inner, outer, true);
+      return PaintPointerDot(inner, outer, onGear, true);
     case VWP_Hole:
       return PaintPointerHole(inner, outer);
     case VWP_BevelledLine:

@@ -37,20 +37,21 @@ void TVectorWheelPainter::GearPath(double cx, double cy, double r) {
         break;
       }
       case VWG_Cog: {
-        // A flat-topped tooth, steep flanks and a flat valley.
-        const double tooth = step * (0.5 - gap * 0.25) * 0.5;
-        const double flank = step * 0.1;
-        const double inner = r - depth;
-        op.ArcTo(FAgg.R, r, r, 0, 0, 0, cx + r * std::cos(a + tooth), cy - r * std::sin(a + tooth));
-        op.Curve3(FAgg.R, cx + (r - depth * 0.5) * std::cos(a + tooth + flank),
-                  cy - (r - depth * 0.5) * std::sin(a + tooth + flank), cx + inner * std::cos(a + tooth + 2 * flank),
-                  cy - inner * std::sin(a + tooth + 2 * flank));
-        const double valleyEnd = a + step - tooth - 2 * flank;
-        op.ArcTo(FAgg.R, inner, inner, 0, 0, 0, cx + inner * std::cos(valleyEnd), cy - inner * std::sin(valleyEnd));
-        op.Curve3(FAgg.R, cx + (r - depth * 0.5) * std::cos(valleyEnd + flank),
-                  cy - (r - depth * 0.5) * std::sin(valleyEnd + flank), cx + r * std::cos(a + step - tooth),
-                  cy - r * std::sin(a + step - tooth));
-        op.ArcTo(FAgg.R, r, r, 0, 0, 0, cx + r * std::cos(a + step), cy - r * std::sin(a + step));
+        // Teeth with flat tops and straight flanks, twice as deep as the other dents.
+        const double tooth = step * (0.25 - gap * 0.15);
+        const double flank = step * 0.08;
+        const double inner = r - 2 * depth;
+        const auto to = [&](double angle, double radius) {
+          op.LineTo(FAgg.R, cx + radius * std::cos(angle), cy - radius * std::sin(angle));
+        };
+        const auto along = [&](double angle, double radius) {
+          op.ArcTo(FAgg.R, radius, radius, 0, 0, 0, cx + radius * std::cos(angle), cy - radius * std::sin(angle));
+        };
+        along(a + tooth, r);
+        to(a + tooth + flank, inner);
+        along(a + step - tooth - flank, inner);
+        to(a + step - tooth, r);
+        along(a + step, r);
         break;
       }
       default: {

@@ -16,10 +16,11 @@ constexpr float DisabledPointerOpacity = 0.33333334f;
 
 }  // namespace
 
-void TVectorWheelPainter::PaintPointerDot(double inner, double outer, bool glow) {
+void TVectorWheelPainter::PaintPointerDot(double inner, double outer, bool onGear, bool glow) {
   const auto length = static_cast<float>(std::max(0.0, outer - inner));
   const float d = std::clamp(length * 0.0625f, FLU, 3 * FLU);
-  const float r = length * 0.975f - 1.5f * FLU - d;
+  // On the cap the dot's place is measured from the centre, on a gear from the ring's inner edge.
+  const float r = (onGear ? static_cast<float>(inner) : 0.0f) + length * 0.975f - 1.5f * FLU - d;
   const float x = ShapeX(FPointerAngle, r), y = ShapeY(FPointerAngle, r);
   const uint32_t colour = DibColour(FFill);
   if (glow && !FFrame.ShowDisabled) {
