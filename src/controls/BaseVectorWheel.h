@@ -82,7 +82,6 @@ class TBaseVectorWheel : public TCustomWheel {
  protected:
   void Resize() override;
   void CMParentColorChanged(TMessage& message) override;
-  std::vector<TRulerMark>& MutableRulerMarks() { return FRulerMarks; }
 
  private:
   TVectorWheelOptions FVectorOptions = 0;

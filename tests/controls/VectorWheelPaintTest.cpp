@@ -2,14 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "src/controls/QuickAnimation.h"
 #include "src/graphics/DecodedImage.h"
-#include "src/graphics/PngFiles.h"
 #include "src/graphics/QuickFont.h"
 #include "tests/controls/VectorWheelFixture.h"
 
@@ -224,17 +221,6 @@ TEST_F(VectorWheelPaintTest, TheDisabledLookDimsTheWedgeAndThePointer) {
 
 // ---- reference pictures ----
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The knob at Min, middle, Max and full highlight, side by side, as the screen shows it on the plate.
 class VectorWheelReferenceTest : public VectorWheelPaintTest, public testing::WithParamInterface<int32_t> {};
 
@@ -256,18 +242,7 @@ TEST_P(VectorWheelReferenceTest, TheEditorsKnobMatchesTheReviewedPicture) {
         picture.Pixels[static_cast<size_t>(y) * picture.Width + state * knob->Width() + x] =
             pixels[static_cast<size_t>(y) * knob->Width() + x];
   }
-  const std::string name = "EditorKnob" + std::to_string(ppi) + ".png";
-  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / name;
-  WriteFile(output, WritePng(picture, 0));
-  const std::vector<uint8_t> referenceBytes = ReadFile(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / name);
-  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
-  const TDecodedImage reference = ReadPng(referenceBytes, false);
-  ASSERT_EQ(reference.Width, picture.Width);
-  ASSERT_EQ(reference.Height, picture.Height);
-  int differences = 0;
-  for (size_t i = 0; i < picture.Pixels.size(); ++i)
-    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
-  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+  ExpectReviewedPicture(picture, "EditorKnob" + std::to_string(ppi) + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Densities, VectorWheelReferenceTest, testing::Values(96, 192),
@@ -389,9 +364,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
     const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(y));
     picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
   }
-  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / "VectorWheelStyles.png";
-  WriteFile(output, WritePng(picture, 0));
-  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_TRUE(std::filesystem::exists(WriteTestPicture(picture, "VectorWheelStyles.png")));
 }
 
 }  // namespace
