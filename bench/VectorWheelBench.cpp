@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HeadlessBench.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
@@ -63,21 +64,13 @@ void DesignEditorKnob(TVectorWheel& knob) {
   knob.SetOptions(wwSmoothing);
 }
 
-struct TBench {
-  Platform::Headless::THeadlessBackend* Backend = nullptr;
+struct TBench : THeadlessBench {
   TOwned<TComponent> Owner = NewRootComponent<TComponent>();
   Platform::TWindowHandle Host = 0;
   TVectorWheel* Knob96 = nullptr;
   TVectorWheel* Knob192 = nullptr;
 
   TBench() {
-    // The user's own settings play no part.
-    setenv("CORVANE_REGISTRY", "/nonexistent/registry.ini", 1);
-    auto backend = std::make_unique<Platform::Headless::THeadlessBackend>();
-    Backend = backend.get();
-    Backend->SetDebugEcho(false);
-    Platform::StartPlatform(std::move(backend));
-    Forms::Initialization();
     VectorWheel::Initialization();
     ApplyDensities(192, 0, 0, 0, 0);
     Host = Backend->CreateForeignWindow({0, 0, 600, 400});
@@ -88,8 +81,6 @@ struct TBench {
   ~TBench() {
     Owner.reset();
     VectorWheel::Finalization();
-    Forms::Finalization();
-    Platform::StopPlatform();
   }
 
   TVectorWheel* MakeKnob(TDispMetrics* metrics, Platform::TPoint at) {
