@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/DecodedImage.h"
 #include "tests/controls/FormRecorders.h"
 #include "tests/support/SettingsFile.h"
 
@@ -94,6 +96,13 @@ class TControlsFixture : public testing::Test {
   // Replaces the store with these lines of the shared settings key (empty: the key is absent) and reads
   // them again.
   void ReadSettings(const std::string& lines);
+  // The control as the screen shows it, into the picture with its top-left at `at`.
+  void Capture(const TControl* control, TDecodedImage& picture, Platform::TPoint at) const;
+  // Writes the picture into the tests' output folder as `name`, for review; answers where it went.
+  static std::filesystem::path WritePicture(const TDecodedImage& picture, const std::string& name);
+  // Writes the picture for review, then holds it to the reviewed picture of that name in tests/data:
+  // every pixel's colour must be the same.
+  static void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name);
 
   supporttest::TSettingsFile Settings;
   Platform::Headless::THeadlessBackend* Backend;
