@@ -10,6 +10,8 @@ void RegisterValueControlClasses() {
   if (IsClassRegistered<TCustomSelector>()) return;
   RegisterCustomSelectorClass();
   RegisterCustomWheelClass();
+  RegisterQuickLabelClass();
+  RegisterVectorBevelClass();
 }
 
 TUnitLifetime Lifetime;

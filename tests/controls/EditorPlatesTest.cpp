@@ -7,10 +7,9 @@
 
 #include "platform/vcl/FormResources.h"
 #include "platform/vcl/TypInfo.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/PluginSupportForm.h"
 #include "src/controls/QuickDispMetrics.h"
-#include "src/controls/QuickLabel.h"
-#include "src/controls/VectorBevel.h"
 #include "src/controls/WPControlForm.h"
 #include "src/graphics/QuickFont.h"
 #include "tests/controls/ControlsFixture.h"
@@ -160,8 +159,7 @@ struct TPressLog {
 class EditorPlatesTest : public TFormsFixture {
  protected:
   EditorPlatesTest() {
-    RegisterQuickLabelClass();
-    RegisterVectorBevelClass();
+    CommonQuickControls::Initialization();
     if (!IsClassRegistered<TPlatesForm>()) {
       RegisterClass<TPlatesForm, TPluginSupportForm>(u"TPlatesForm")
           .Field<&TPlatesForm::SynthPanel>(u"SynthPanel")
@@ -173,7 +171,10 @@ class EditorPlatesTest : public TFormsFixture {
     }
     RegisterFormResource(u"TPlatesForm", PlatesResource);
   }
-  ~EditorPlatesTest() override { UnregisterFormResource(u"TPlatesForm"); }
+  ~EditorPlatesTest() override {
+    UnregisterFormResource(u"TPlatesForm");
+    CommonQuickControls::Finalization();
+  }
 
   // The plates as the editor shows them: read from the resource, scaled to the main metrics when asked (at
   // 96 pixels per inch they equal the base metrics the form starts with), the read-out showing the

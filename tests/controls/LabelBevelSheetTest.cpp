@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/ControlColours.h"
-#include "src/controls/QuickLabel.h"
-#include "src/controls/VectorBevel.h"
 #include "src/graphics/QuickFont.h"
 #include "tests/controls/ControlsFixture.h"
 
@@ -24,14 +23,14 @@ constexpr TColor NameColour = 0xB7B0A2;
 class LabelBevelSheetTest : public TControlsFixture {
  protected:
   LabelBevelSheetTest() {
-    RegisterQuickLabelClass();
-    RegisterVectorBevelClass();
+    CommonQuickControls::Initialization();
     Sheet = NewComponent<TFillPanel>(Owner.get());
     Sheet->SetBounds(0, 0, 820, 420);
     Sheet->Colour = PlainColorToDIB(SheetColour);
     SetPaintRoot(Sheet, true);
     Sheet->SetParentWindow(Backend->CreateForeignWindow({0, 0, 820, 420}, HostPixel));
   }
+  ~LabelBevelSheetTest() override { CommonQuickControls::Finalization(); }
 
   TQuickLabel* AddLabel(const TRect& bounds, const std::u16string& caption, TQuickLabelOptions options,
                         TQuickLabelStyle style = QL_Square, TColor ink = InkColour) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/vcl/TypInfo.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
-#include "src/controls/QuickLabel.h"
 #include "src/graphics/QuickFont.h"
 #include "tests/controls/ControlsFixture.h"
 
@@ -56,10 +56,11 @@ class QuickLabelTest : public TFormsFixture {
   static constexpr Platform::TPoint Where{40, 30};  // where PaintAlone puts the label's top-left
 
   QuickLabelTest() {
-    RegisterQuickLabelClass();
+    CommonQuickControls::Initialization();
     Root = MakeRootPanel(240, 120);
     Root->Colour = Backdrop;
   }
+  ~QuickLabelTest() override { CommonQuickControls::Finalization(); }
 
   // A label on the root with the read-out's font, its options set.
   TQuickLabel* MakeLabel(const TRect& bounds, const std::u16string& caption, TQuickLabelOptions options,

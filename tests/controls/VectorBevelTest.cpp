@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/vcl/TypInfo.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
-#include "src/controls/VectorBevel.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace controlstest {
@@ -30,10 +30,11 @@ struct TPressLog {
 class VectorBevelTest : public TFormsFixture {
  protected:
   VectorBevelTest() {
-    RegisterVectorBevelClass();
+    CommonQuickControls::Initialization();
     Root = MakeRootPanel(200, 100);
     Root->Colour = Backdrop;
   }
+  ~VectorBevelTest() override { CommonQuickControls::Finalization(); }
 
   TVectorBevel* MakeBevel(const TRect& bounds, TVectorBevelStyle style, TColor colour = PlateColour) {
     auto* bevel = Make<TVectorBevel>(Root, bounds);
