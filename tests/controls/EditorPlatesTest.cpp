@@ -138,24 +138,6 @@ constexpr char PlatesResource[] = R"(object Plates: TPlatesForm
 end
 )";
 
-// The box of the pixels inside `r` (screen coordinates of the control) whose colour is not `background`.
-TRect InkBox(const std::vector<uint32_t>& pixels, int32_t width, const TRect& r, uint32_t background) {
-  TRect box{r.Right, r.Bottom, r.Left, r.Top};
-  for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    for (int32_t x = r.Left; x < r.Right; ++x) {
-      if (pixels[static_cast<size_t>(y) * width + x] == background) continue;
-      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
-    }
-  }
-  return box;
-}
-
-// Writes down who the mouse pressed.
-struct TPressLog {
-  std::vector<const TObject*> Pressed;
-  void Down(TObject* sender, TMouseButton, TShiftState, int32_t, int32_t) { Pressed.push_back(sender); }
-};
-
 class EditorPlatesTest : public TFormsFixture {
  protected:
   EditorPlatesTest() {
@@ -192,16 +174,6 @@ class EditorPlatesTest : public TFormsFixture {
     panel->Show();
     Pump();
     return form;
-  }
-
-  // The control's pixels as the screen shows them, in its own coordinates.
-  std::vector<uint32_t> Screen(const TControl* control) const {
-    TDecodedImage picture;
-    picture.Width = control->Width();
-    picture.Height = control->Height();
-    picture.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height);
-    Capture(control, picture, {0, 0});
-    return picture.Pixels;
   }
 
   std::vector<TOwned<TComponent>> FormOwners;
@@ -288,10 +260,10 @@ TEST_F(EditorPlatesTest, TheBevelPlatesAndCaptionPlatesHaveTheirCorners) {
 TEST_F(EditorPlatesTest, TheCaptionsAreCentredOnTheirPlatesAndNotLifted) {
   TPlatesForm* form = ShowPlates({0, 500}, false);
   for (TQuickLabel* label : {form->FreqLabel, form->AmountLabel}) {
-    const std::vector<uint32_t> pixels = Screen(label);
-    const TRect ink = InkBox(pixels, 106, {0, 0, 106, 16}, CaptionPlate);
+    const auto screen = ScreenImage(label);
+    const TRect ink = ChangedBox(*screen, CaptionPlate);
     ASSERT_FALSE(Platform::IsRectEmpty(ink));
-    EXPECT_NE(std::find(pixels.begin(), pixels.end(), CaptionInk), pixels.end()) << "solid strokes";
+    EXPECT_TRUE(HasPixel(*screen, CaptionInk)) << "solid strokes";
     EXPECT_LE(std::abs(ink.Left - (106 - ink.Right)), 1) << ink.Left << " " << ink.Right;
     if (label == form->AmountLabel) {
       EXPECT_LE(std::abs(ink.Top - (16 - ink.Bottom)), 1) << ink.Top << " " << ink.Bottom;
@@ -302,12 +274,8 @@ TEST_F(EditorPlatesTest, TheCaptionsAreCentredOnTheirPlatesAndNotLifted) {
     label->SetOptions(label->Options() & ~loNoMoveUp);
     auto lifted = std::make_unique<TDIB>(106, 16);
     PaintControlToDIB(*label, *lifted, 0, 0);
-    const auto inkOf = [](const TDIB& dib) {
-      const std::vector<uint32_t> all(reinterpret_cast<const uint32_t*>(dib.Bits()),
-                                      reinterpret_cast<const uint32_t*>(dib.Bits()) + 106 * 16);
-      return InkBox(all, 106, {2, 2, 104, 14}, CaptionPlate);
-    };
-    EXPECT_EQ(inkOf(*lifted).Top + 1, inkOf(*drawn).Top);
+    const TRect inside{2, 2, 104, 14};  // clear of the corners
+    EXPECT_EQ(ChangedBox(*lifted, CaptionPlate, inside).Top + 1, ChangedBox(*drawn, CaptionPlate, inside).Top);
   }
 }
 
@@ -317,15 +285,18 @@ TEST_F(EditorPlatesTest, TheCaptionsAreCentredOnTheirPlatesAndNotLifted) {
 TEST_F(EditorPlatesTest, TheReadOutIsALeftAlignedLineOnThePlate) {
   TPlatesForm* form = ShowPlates({0, 500}, false);
   const TQuickLabel* value = form->FreqValueLabel;
-  const std::vector<uint32_t> pixels = Screen(value);
-  for (const uint32_t pixel : pixels) {
-    for (const int32_t shift : {0, 8, 16}) {
-      const auto channel = [shift](uint32_t colour) { return static_cast<int32_t>((colour >> shift) & 0xFF); };
-      ASSERT_GE(channel(pixel), std::min(channel(BevelPixel), channel(ReadOutInk))) << std::hex << pixel;
-      ASSERT_LE(channel(pixel), std::max(channel(BevelPixel), channel(ReadOutInk))) << std::hex << pixel;
+  const auto screen = ScreenImage(value);
+  for (int32_t y = 0; y < screen->Height(); ++y) {
+    for (int32_t x = 0; x < screen->Width(); ++x) {
+      const uint32_t pixel = screen->GetPixel(x, y);
+      for (const int32_t shift : {0, 8, 16}) {
+        const auto channel = [shift](uint32_t colour) { return static_cast<int32_t>((colour >> shift) & 0xFF); };
+        ASSERT_GE(channel(pixel), std::min(channel(BevelPixel), channel(ReadOutInk))) << x << ", " << y;
+        ASSERT_LE(channel(pixel), std::max(channel(BevelPixel), channel(ReadOutInk))) << x << ", " << y;
+      }
     }
   }
-  const TRect ink = InkBox(pixels, 102, {0, 0, 102, 14}, BevelPixel);
+  const TRect ink = ChangedBox(*screen, BevelPixel);
   EXPECT_LE(ink.Left, 1);
   EXPECT_LE(ink.Top, 4);
   EXPECT_LT(ink.Right, 40) << "\"60 Hz\" is short";
@@ -334,16 +305,13 @@ TEST_F(EditorPlatesTest, TheReadOutIsALeftAlignedLineOnThePlate) {
 
 TEST_F(EditorPlatesTest, ClicksOnCaptionsAndPlatesReachThePanel) {
   TPlatesForm* form = ShowPlates({0, 500}, false);
-  TPressLog log;
-  form->SynthPanel->OnMouseDown = TMouseEvent::Of<&TPressLog::Down>(&log);
+  TPressRecorder presses;
+  form->SynthPanel->OnMouseDown = presses.Handler();
   for (const TControl* control :
        std::vector<const TControl*>{form->FreqLabel, form->FreqValueLabel, form->FrequencyBevel, form->AmountLabel}) {
-    const TPoint at = control->ClientToScreen({10, 8});
-    Backend->InjectMouseDown(Platform::pbLeft, at);
-    Backend->InjectMouseUp(Platform::pbLeft, at);
-    Pump();
+    Press(control, 10, 8);
   }
-  EXPECT_EQ(log.Pressed, (std::vector<const TObject*>(4, form->SynthPanel)));
+  EXPECT_EQ(presses.Pressed, (std::vector<const TObject*>(4, form->SynthPanel)));
 }
 
 // At 192 pixels per inch the form doubles, lines are 2 units wide: the plates' radius is 8, the caption

@@ -22,35 +22,6 @@ constexpr uint32_t Ink = 0xFFE5B3B7;  // the read-out's $B7B3E5
 constexpr TColor InkColour = 0xB7B3E5;
 constexpr uint32_t Backdrop = 0xFF202830;
 
-// The box of the pixels that differ from `background`; empty when there are none.
-TRect ChangedBox(const TDIB& dib, uint32_t background) {
-  TRect box{dib.Width(), dib.Height(), 0, 0};
-  for (int32_t y = 0; y < dib.Height(); ++y) {
-    for (int32_t x = 0; x < dib.Width(); ++x) {
-      if (dib.GetPixel(x, y) == background) continue;
-      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
-    }
-  }
-  return Platform::IsRectEmpty(box) ? TRect{} : box;
-}
-
-bool HasPixel(const TDIB& dib, uint32_t colour) {
-  for (int32_t y = 0; y < dib.Height(); ++y) {
-    for (int32_t x = 0; x < dib.Width(); ++x) {
-      if (dib.GetPixel(x, y) == colour) return true;
-    }
-  }
-  return false;
-}
-
-TRect Moved(const TRect& r, int32_t dx, int32_t dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
-
-// Writes down who the mouse pressed.
-struct TPressLog {
-  std::vector<const TObject*> Pressed;
-  void Down(TObject* sender, TMouseButton, TShiftState, int32_t, int32_t) { Pressed.push_back(sender); }
-};
-
 class QuickLabelTest : public TFormsFixture {
  protected:
   static constexpr Platform::TPoint Where{40, 30};  // where PaintAlone puts the label's top-left
@@ -174,23 +145,17 @@ TEST_F(QuickLabelTest, AChangeOfAlignmentReappliesTheOptions) {
 // --- hit testing and transparency
 
 TEST_F(QuickLabelTest, WithNoClicksTheMousePassesToWhatLiesBehind) {
-  TPressLog log;
+  TPressRecorder presses;
   auto* behind = Make<TFillControl>(Root, {0, 0, 100, 40});
-  behind->OnMouseDown = TMouseEvent::Of<&TPressLog::Down>(&log);
+  behind->OnMouseDown = presses.Handler();
   auto* label = MakeLabel({10, 10, 60, 26}, u"Caption", 0);
-  label->OnMouseDown = TMouseEvent::Of<&TPressLog::Down>(&log);
+  label->OnMouseDown = presses.Handler();
   Pump();
-  const auto press = [&] {
-    const Platform::TPoint at = label->ClientToScreen({5, 5});
-    Backend->InjectMouseDown(Platform::pbLeft, at);
-    Backend->InjectMouseUp(Platform::pbLeft, at);
-    Pump();
-  };
-  press();
+  Press(label, 5, 5);
   label->SetOptions(loNoClicks);
   EXPECT_FALSE(label->QuickFlags() & qfSolid);
-  press();
-  EXPECT_EQ(log.Pressed, (std::vector<const TObject*>{label, behind}));
+  Press(label, 5, 5);
+  EXPECT_EQ(presses.Pressed, (std::vector<const TObject*>{label, behind}));
 }
 
 TEST_F(QuickLabelTest, ATransparentLabelWithoutAutoSizeIsAPixelWiderOnEachSideAndPaintsNoBackground) {
@@ -258,7 +223,7 @@ TEST_F(QuickLabelTest, TheOutsideRectangleHoldsEveryPixelTheCaptionPaints) {
                         TCase{loAutoWidth | loTransparent | loNoMoveUp, taLeftJustify}}) {
     auto* label = MakeLabel({60, 10, 100, 14}, u"Quality", c.Options, c.Alignment);
     label->QuickFont()->SetHeight(22);
-    const TRect painted = Moved(ChangedBox(*PaintAlone(*label), Backdrop), -Where.X, -Where.Y);
+    const TRect painted = Platform::OffsetRect(ChangedBox(*PaintAlone(*label), Backdrop), -Where.X, -Where.Y);
     const TRect outside = label->OutsideRect();
     EXPECT_EQ(Platform::UnionRect(outside, painted), outside) << c.Options << " " << int{c.Alignment};
     EXPECT_LE(painted.Left - outside.Left, 1);
@@ -405,7 +370,7 @@ TEST_F(QuickLabelTest, TheCaptionIsLiftedByOnePixelUnlessNoMoveUp) {
   const auto up = PaintAlone(*lifted);
   const auto down = PaintAlone(*kept);
   ASSERT_FALSE(Platform::IsRectEmpty(ChangedBox(*down, Backdrop)));
-  EXPECT_EQ(Moved(ChangedBox(*down, Backdrop), 0, -1), ChangedBox(*up, Backdrop));
+  EXPECT_EQ(Platform::OffsetRect(ChangedBox(*down, Backdrop), 0, -1), ChangedBox(*up, Backdrop));
   for (int32_t y = 0; y + 1 < up->Height(); ++y) {
     for (int32_t x = 0; x < up->Width(); ++x) ASSERT_EQ(up->GetPixel(x, y), down->GetPixel(x, y + 1)) << x << ", " << y;
   }
@@ -473,7 +438,7 @@ TEST_P(LabelStyles, PaintThePlateOfTheirShape) {
     const int32_t radius = c.Radius * metrics->LineUnit();
     TDIB expected(240, 120);
     expected.FillRect({0, 0, 240, 120}, Backdrop, 256);
-    const TRect plate = Moved({0, 0, 80, 30}, Where.X, Where.Y);
+    const TRect plate = Platform::OffsetRect({0, 0, 80, 30}, Where.X, Where.Y);
     if (radius == 0) {
       expected.FillRect(plate, Plate, 256);
     } else {

@@ -21,12 +21,6 @@ constexpr TColor PlateColour = 0x46433C;
 constexpr TRect Bounds{0, 0, 40, 30};
 constexpr Platform::TPoint Where{20, 10};  // where PaintAlone puts the bevel's top-left
 
-// Writes down who the mouse pressed.
-struct TPressLog {
-  std::vector<const TObject*> Pressed;
-  void Down(TObject* sender, TMouseButton, TShiftState, int32_t, int32_t) { Pressed.push_back(sender); }
-};
-
 class VectorBevelTest : public TFormsFixture {
  protected:
   VectorBevelTest() {
@@ -230,17 +224,14 @@ TEST_F(VectorBevelTest, OnlyAPlainBevelHidesWhatLiesBehindIt) {
 }
 
 TEST_F(VectorBevelTest, TheMousePassesThroughToWhatLiesBehind) {
-  TPressLog log;
+  TPressRecorder presses;
   auto* behind = Make<TFillControl>(Root, {0, 0, 100, 60});
-  behind->OnMouseDown = TMouseEvent::Of<&TPressLog::Down>(&log);
+  behind->OnMouseDown = presses.Handler();
   auto* bevel = MakeBevel({10, 10, 90, 50}, VB_Plain);
-  bevel->OnMouseDown = TMouseEvent::Of<&TPressLog::Down>(&log);
+  bevel->OnMouseDown = presses.Handler();
   Pump();
-  const Platform::TPoint at = bevel->ClientToScreen({20, 20});
-  Backend->InjectMouseDown(Platform::pbLeft, at);
-  Backend->InjectMouseUp(Platform::pbLeft, at);
-  Pump();
-  EXPECT_EQ(log.Pressed, (std::vector<const TObject*>{behind}));
+  Press(bevel, 20, 20);
+  EXPECT_EQ(presses.Pressed, (std::vector<const TObject*>{behind}));
 }
 
 TEST_F(VectorBevelTest, ASingleBevelPaintsNothingButTakesItsPlace) {
