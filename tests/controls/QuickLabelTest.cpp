@@ -7,6 +7,7 @@
 
 #include "platform/vcl/TypInfo.h"
 #include "src/controls/CommonQuickControls.h"
+#include "src/controls/ControlColours.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/QuickFont.h"
 #include "tests/controls/ControlsFixture.h"
@@ -400,6 +401,18 @@ TEST_F(QuickLabelTest, AnEngravedCaptionIsDarkerThanThePlateOverALightCopyBelowI
   ASSERT_FALSE(Platform::IsRectEmpty(light)) << "the light copy shows along the lower edges";
   EXPECT_EQ(light.Bottom, dark.Bottom + 1);
   EXPECT_GT(light.Top, dark.Top) << "the caption covers the light copy's top";
+}
+
+// The plate takes the label's colour resolved (a system colour becomes the palette's), the caption the
+// font's colour as it stands.
+TEST_F(QuickLabelTest, APlatesSystemColourIsResolvedAndTheCaptionsTakenAsItStands) {
+  auto* label = MakeLabel({10, 10, 140, 40}, u"HIH", loNoMoveUp);
+  label->SetColor(clBtnFace);
+  label->QuickFont()->SetHeight(24);
+  label->QuickFont()->SetColor(clBtnFace);
+  const auto alone = PaintAlone(*label);
+  EXPECT_EQ(alone->GetPixel(Where.X + 1, Where.Y + 1), PlainColorToDIB(ColorToRGB(clBtnFace)));
+  EXPECT_TRUE(HasPixel(*alone, 0xFF0F0000)) << "the caption in $FF00000F less its top byte";
 }
 
 TEST_F(QuickLabelTest, TheLayoutIsKeptAndRepaintsButPlacesNothing) {
