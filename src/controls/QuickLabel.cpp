@@ -106,13 +106,18 @@ void TQuickLabel::SetLayout(TTextLayout layout) {
 
 void TQuickLabel::SetOptions(TQuickLabelOptions options) {
   FOptions = options;
+  const bool transparent = (options & loTransparent) != 0;
   const bool wasTransparent = (QuickFlags() & qfTransparent) != 0;
-  SetQuickFlags(WithQuickFlag(QuickFlags(), qfTransparent, (options & loTransparent) != 0));
+  SetQuickFlags(WithQuickFlag(QuickFlags(), qfTransparent, transparent));
   SetSolid(!(options & loNoClicks));
   // What the label hides behind it changed with its transparency.
-  if (wasTransparent != ((options & loTransparent) != 0)) InvalidateParentPaintList(this);
+  if (transparent != wasTransparent) InvalidateParentPaintList(this);
   if (options & loHCenter) FAlignment = taCenter;
   FTextFlags = TextFlagsFor(options, FAlignment);
+  RepaintAndSize();
+}
+
+void TQuickLabel::RepaintAndSize() {
   if (!QuickFont()) return;
   Invalidate();
   AdjustBounds();
@@ -175,16 +180,12 @@ void TQuickLabel::Loaded() {
 
 void TQuickLabel::CMTextChanged(TMessage& message) {
   TQuickGraphicControl::CMTextChanged(message);
-  if (!QuickFont()) return;
-  Invalidate();
-  AdjustBounds();
+  RepaintAndSize();
 }
 
 void TQuickLabel::CMFontChanged(TMessage& message) {
   TQuickGraphicControl::CMFontChanged(message);
-  if (!QuickFont()) return;
-  Invalidate();
-  AdjustBounds();
+  RepaintAndSize();
 }
 
 void TQuickLabel::Resize() {

@@ -85,6 +85,8 @@ class TQuickLabel : public TQuickGraphicControl {
 
  private:
   bool SizesItself() const { return (FOptions & (loAutoSize | loAutoWidth)) != 0; }
+  // Once the vector font exists: a repaint and AdjustBounds.
+  void RepaintAndSize();
   // The background of the style in the label's colour.
   void PaintBackground(TDIB& dib, uint32_t colour) const;
   // The caption's box: opened on the side away from the alignment when the label sizes itself.
