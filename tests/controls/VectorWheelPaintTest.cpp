@@ -270,11 +270,7 @@ TEST_P(VectorWheelReferenceTest, TheEditorsKnobMatchesTheReviewedPicture) {
   picture.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height);
   for (const TKnobState state : {AtMin, AtMiddle, AtMax, Highlighted}) {
     Show(knob, state);
-    const std::vector<uint32_t> pixels = Pixels(knob);
-    for (int32_t y = 0; y < knob->Height(); ++y)
-      for (int32_t x = 0; x < knob->Width(); ++x)
-        picture.Pixels[static_cast<size_t>(y) * picture.Width + state * knob->Width() + x] =
-            pixels[static_cast<size_t>(y) * knob->Width() + x];
+    Capture(knob, picture, {state * knob->Width(), 0});
   }
   ExpectReviewedPicture(picture, "EditorKnob" + std::to_string(ppi) + ".png");
 }
@@ -398,7 +394,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
     const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(y));
     picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
   }
-  EXPECT_TRUE(std::filesystem::exists(WriteTestPicture(picture, "VectorWheelStyles.png")));
+  EXPECT_TRUE(std::filesystem::exists(WritePicture(picture, "VectorWheelStyles.png")));
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#include "src/controls/TouchPoint.h"
+
+#include <bit>
+
+#include "src/controls/QuickDispMetrics.h"
+
+namespace {
+
+constexpr float AllBitsSet = std::bit_cast<float>(0xFFFFFFFFu);
+
+float DisplayRatio() {
+  const TDispMetrics* metrics = MainMetrics();
+  return metrics ? metrics->Scale() : 1.0f;
+}
+
+}  // namespace
+
+TouchPoint::TouchPoint() : LastX(AllBitsSet), LastY(AllBitsSet), Spare1(AllBitsSet), Spare2(AllBitsSet) {}
+
+void TouchPoint::ResetOrigin() {
+  if (!JustDown()) return;
+  OriginX = X;
+  OriginY = Y;
+  OriginTime = Time;
+  ResetTime = Time;
+}
+
+bool TouchPoint::OffsetFromOrigin(float& dx, float& dy) const {
+  if (!(Flags & (Platform::tfMove | Platform::tfDown | Platform::tfUp))) return false;
+  const float ratio = DisplayRatio();
+  dx = (X - OriginX) / ratio;
+  dy = (Y - OriginY) / ratio;
+  return true;
+}
