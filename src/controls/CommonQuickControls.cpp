@@ -10,6 +10,7 @@ void RegisterValueControlClasses() {
   if (IsClassRegistered<TCustomSelector>()) return;
   RegisterCustomSelectorClass();
   RegisterCustomWheelClass();
+  RegisterVectorWheelClasses();
   RegisterQuickLabelClass();
   RegisterVectorBevelClass();
 }

@@ -272,6 +272,52 @@ TEST_F(WheelStepTest, TheExtraButtonsRepeatWithTheHiddenPointer) {
   Let(Platform::kcLeftShift);
 }
 
+TEST_F(WheelStepTest, AFreedKnobStopsItsRepeat) {
+  Knob->SetOptions(Knob->Options() | wwIncMode);
+  Press(pbLeft, 14, 3);
+  EXPECT_TRUE(ControlTimerRunning());
+  TComponentDeleter()(Knob);
+  Knob = nullptr;
+  EXPECT_FALSE(ControlTimerRunning());
+  Wait(100);
+}
+
+// OnRelease comes 60 ms after the last step of a drag, and again at its end.
+TEST_F(WheelStepTest, ADelayedChangeReleases60MillisecondsAfterTheLastDragStep) {
+  Knob->SetOptions(Knob->Options() | wwDelayedChange);
+  Press(pbLeft, 14, 14);
+  Travel(0, -1, 1);
+  Wait(59);
+  Travel(0, -1, 1);
+  Wait(59);
+  EXPECT_EQ(Events.Count("release"), 0) << "each step puts it off";
+  Wait(1);
+  EXPECT_EQ(Events.Log.back(), "release 2");
+  Wait(200);
+  EXPECT_EQ(Events.Count("release"), 1) << "once";
+  Travel(0, -1, 1);
+  Release(pbLeft);
+  EXPECT_EQ(Events.Count("release"), 2);
+  Wait(200);
+  EXPECT_EQ(Events.Count("release"), 2) << "the release took the waiting one away";
+}
+
+// A knob whose pause marks show whether pauses are bypassed is redrawn when a press bypasses them and
+// again when the bypass ends.
+TEST_F(WheelStepTest, BypassingPausesRedrawsAKnobThatMarksThem) {
+  Knob->SetFXWhen(FX_OnDemand);
+  for (const int32_t marks : {0, 1}) {
+    Knob->PauseMarks = marks;
+    Hold(Platform::kcLeftShift);
+    Knob->ShownChanges = 0;
+    Press(pbLeft, 14, 14);
+    EXPECT_EQ(Knob->ShownChanges, marks);
+    Release(pbLeft);
+    EXPECT_EQ(Knob->ShownChanges, 2 * marks);
+    Let(Platform::kcLeftShift);
+  }
+}
+
 TEST_F(WheelStepTest, ARightClickSetsTheValueOfThePointWhenTheKnobKnowsOne) {
   Knob->ClickValue = 700;
   Knob->ClickAnswer = 1;
