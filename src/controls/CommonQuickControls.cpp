@@ -10,6 +10,9 @@ void RegisterValueControlClasses() {
   if (IsClassRegistered<TCustomSelector>()) return;
   RegisterCustomSelectorClass();
   RegisterCustomWheelClass();
+  RegisterVectorWheelClasses();
+  RegisterQuickLabelClass();
+  RegisterVectorBevelClass();
 }
 
 TUnitLifetime Lifetime;
