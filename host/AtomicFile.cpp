@@ -48,13 +48,17 @@ bool IsFolder(const std::string& path) {
 
 TAtomicFile::TAtomicFile(const std::string& path) : FPath(path) {
   const std::filesystem::path target(path);
-  if (!target.has_filename() || IsFolder(path)) throw THostError(path, "is a folder, not a file");
+  if (!target.has_filename() || IsFolder(path)) throw THostError(path, ErrorText(EISDIR));
   constexpr int Attempts = 100;
   for (int attempt = 0; attempt < Attempts && FDescriptor < 0; ++attempt) {
     FTemporaryPath = TemporaryName(target).string();
+    FRecorded.emplace(FTemporaryPath);
     FDescriptor = open(FTemporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (FDescriptor < 0 && errno != EEXIST)
-      throw THostError(path, "cannot create a temporary file beside it: " + ErrorText(errno));
+    if (FDescriptor >= 0) break;
+    // The name is someone else's file: it must not be removed with ours.
+    const int error = errno;
+    FRecorded.reset();
+    if (error != EEXIST) throw THostError(path, "cannot create a temporary file beside it: " + ErrorText(error));
   }
   if (FDescriptor < 0) throw THostError(path, "cannot find a free temporary name beside it");
   KeepPermissions(FDescriptor, path);
@@ -64,16 +68,18 @@ TAtomicFile::~TAtomicFile() {
   if (!FCommitted) Discard();
 }
 
-void TAtomicFile::Write(const void* bytes, size_t count) {
+void WriteAll(int descriptor, const void* bytes, size_t count, const std::string& name) {
   const auto* next = static_cast<const uint8_t*>(bytes);
   while (count > 0) {
-    const ssize_t written = write(FDescriptor, next, count);
+    const ssize_t written = write(descriptor, next, count);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw THostError(FPath, "cannot write: " + ErrorText(written < 0 ? errno : EIO));
+    if (written <= 0) throw THostError(name, "cannot write: " + ErrorText(written < 0 ? errno : EIO));
     next += written;
     count -= static_cast<size_t>(written);
   }
 }
+
+void TAtomicFile::Write(const void* bytes, size_t count) { WriteAll(FDescriptor, bytes, count, FPath); }
 
 void TAtomicFile::Commit() {
   // A failed commit leaves no temporary file behind, whatever the owner does next.
@@ -87,6 +93,7 @@ void TAtomicFile::Commit() {
   FDescriptor = -1;
   if (closed != 0) fail("cannot write: ");
   if (rename(FTemporaryPath.c_str(), FPath.c_str()) != 0) fail("cannot replace it: ");
+  FRecorded.reset();
   FCommitted = true;
   SyncFolder(FolderOf(FPath));
 }
@@ -94,7 +101,8 @@ void TAtomicFile::Commit() {
 void TAtomicFile::Discard() noexcept {
   if (FDescriptor >= 0) close(FDescriptor);
   FDescriptor = -1;
-  unlink(FTemporaryPath.c_str());
+  if (FRecorded) unlink(FTemporaryPath.c_str());
+  FRecorded.reset();
 }
 
 }  // namespace zorir

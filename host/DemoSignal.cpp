@@ -76,8 +76,8 @@ TDemoSignal MakeDemoSignal() {
   return signal;
 }
 
-double TonePower(std::span<const float> stereo, size_t channel, double frequencyHz, int32_t sampleRate, size_t first,
-                 size_t count) {
+double ToneMagnitudeSquared(std::span<const float> stereo, size_t channel, double frequencyHz, int32_t sampleRate,
+                            size_t first, size_t count) {
   if (count == 0 || 2 * (first + count) > stereo.size()) throw std::out_of_range("tone measurement outside the signal");
   const double w = 2 * std::numbers::pi * frequencyHz / sampleRate;
   const double coefficient = 2 * std::cos(w);
@@ -87,11 +87,14 @@ double TonePower(std::span<const float> stereo, size_t channel, double frequency
     beforePrevious = previous;
     previous = current;
   }
-  const double magnitudeSquared =
-      previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+  return previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+}
+
+double TonePower(std::span<const float> stereo, size_t channel, double frequencyHz, int32_t sampleRate, size_t first,
+                 size_t count) {
   // |X|² of a sine of amplitude A over N samples is (A N / 2)²; scaled to the sine's mean power A² / 2.
   const double n = static_cast<double>(count);
-  return 2 * magnitudeSquared / (n * n);
+  return 2 * ToneMagnitudeSquared(stereo, channel, frequencyHz, sampleRate, first, count) / (n * n);
 }
 
 TBandChange MeasureBandChange(std::span<const float> input, std::span<const float> output) {

@@ -31,6 +31,11 @@ constexpr double TrebleLimitHz = 1000;
 std::span<const TDemoTone> DemoTones();
 TDemoSignal MakeDemoSignal();
 
+// |X|² of the discrete-time Fourier transform at one frequency of one channel of interleaved stereo, over
+// frames [first, first + count), by the Goertzel recurrence.
+double ToneMagnitudeSquared(std::span<const float> stereo, size_t channel, double frequencyHz, int32_t sampleRate,
+                            size_t first, size_t count);
+
 // Power of one tone in one channel of interleaved stereo over frames [first, first + count), by the
 // Goertzel recurrence; a sine of amplitude A over whole cycles gives A² / 2.
 double TonePower(std::span<const float> stereo, size_t channel, double frequencyHz, int32_t sampleRate, size_t first,

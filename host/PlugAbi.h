@@ -72,6 +72,22 @@ static_assert(offsetof(TPlugObject, Info) == 16);
 static_assert(offsetof(TPlugObject, EditorHandle) == 24);
 static_assert(sizeof(TPlugObject) == 168);
 
+// Where the bass boost keeps, after the record every host reads, what a host may inspect: the fields of its
+// object in their documented order.
+enum TBassBoostField : size_t {
+  ofParamValues = 192,  // two 32-bit raw values, Frequency then Amount
+  ofFrequencyHz = 200,  // 32-bit
+  ofAmount = 204,       // single, the knob position 0..1
+  ofGain = 208,         // single, the factor of the low-passed copy: 0 to 5
+  ofC1 = 212,           // single
+  ofC2 = 216,           // single
+  ofLeftPos = 220,      // doubles from here on
+  ofLeftVel = 228,
+  ofRightPos = 236,
+  ofRightVel = 244,
+  ofEnd = 252,
+};
+
 // What the plug-in calls back; `host` is the host object it was created with, `tag` its HostTag.
 struct THostOperations {
   int64_t (*HostDispatch)(void* host, int64_t tag, int32_t id, int64_t index, int64_t value);

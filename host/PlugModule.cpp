@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,12 +16,23 @@ constexpr const char* PlugFileName = "VantorPlug_x64.so";
 // A name without a folder would make the loader search its library paths; the user named a file.
 std::string AsFilePath(const std::string& path) { return path.find('/') == std::string::npos ? "./" + path : path; }
 
-// The loader's messages usually begin with the path; the caller names it already.
+// The highest error number the C library has a text for.
+constexpr int LastErrorNumber = 133;
+
+// The loader's messages usually begin with the path, which the caller names already, and may end with the
+// system's text of an error number, which is given in the program's words instead.
 std::string LoaderProblem(const std::string& loadedPath) {
   const char* text = dlerror();
   std::string problem = text ? text : "unknown loader error";
   const std::string prefix = loadedPath + ": ";
   if (problem.starts_with(prefix)) problem.erase(0, prefix.size());
+  for (int errorNumber = 1; errorNumber <= LastErrorNumber; ++errorNumber) {
+    const std::string systemText = std::string(": ") + std::strerror(errorNumber);
+    if (problem.ends_with(systemText)) {
+      problem.replace(problem.size() - systemText.size(), systemText.size(), ": " + ErrorText(errorNumber));
+      break;
+    }
+  }
   return problem;
 }
 

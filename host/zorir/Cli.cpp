@@ -1,9 +1,13 @@
 #include "Cli.h"
 
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <sstream>
+
+#include "AudioFormats.h"
 
 namespace zorir {
 namespace {
@@ -12,6 +16,8 @@ struct TOptionSyntax {
   std::string_view Name;
   std::string_view Argument;  // empty for a switch
   std::string_view Help;
+  char Short = 0;  // the one-letter spelling, or 0
+  bool Repeatable = false;
 };
 
 struct TCommandSyntax {
@@ -21,10 +27,47 @@ struct TCommandSyntax {
   size_t MaxOperands;
   std::string_view Summary;
   std::vector<TOptionSyntax> Options;
+  // Text after the options, made when the usage is shown (it may ask the sound library).
+  std::string (*Notes)() = nullptr;
 };
 
 const TOptionSyntax PluginOption{"plugin", "PATH", "the plug-in library (default: VantorPlug_x64.so beside zorir)"};
-const TOptionSyntax HelpOption{"help", "", "show this text"};
+const TOptionSyntax HelpOption{"help", "", "show this text", 'h'};
+
+// Words filled into lines of at most Width columns.
+std::string Wrapped(const std::string& text) {
+  constexpr size_t Width = 100;
+  std::istringstream words(text);
+  std::string wrapped, line, word;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > Width) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return wrapped + line + "\n";
+}
+
+std::string ProcessNotes() {
+  return Wrapped(
+             "IN may be '-' for standard input. OUT may be '-' for standard output, which then needs --type; "
+             "into a pipe go only " +
+             PipeTypeNames() + ".") +
+         Wrapped(
+             "OUT's extension (or --type NAME) chooses its format; OUT without an extension keeps IN's format. "
+             "The samples keep IN's encoding where the format has it, else the nearest one. Formats "
+             "('zorir formats' tells what they are): " +
+             TypeNames() + ".") +
+         "The summary and the progress line go to standard error.\n";
+}
+
+std::string ResponseNotes() {
+  return Wrapped(
+      "--frequency and --amount may be given several times: every frequency with every amount is one "
+      "curve. The response is measured by rendering an impulse through the plug-in and taking its Fourier "
+      "transform at each frequency.");
+}
 
 const std::vector<TCommandSyntax>& Commands() {
   static const std::vector<TCommandSyntax> commands{
@@ -35,23 +78,43 @@ const std::vector<TCommandSyntax>& Commands() {
        2,
        "boost the bass of the audio file IN and write it to OUT",
        {
-           {"frequency", "HZ", "corner frequency, 20 to 100 Hz"},
-           {"amount", "X", "position of the amount knob, 0 to 1"},
-           {"raw-frequency", "N", "raw value of the frequency parameter, passed on unchanged"},
-           {"raw-amount", "N", "raw value of the amount parameter, passed on unchanged"},
-           {"state", "FILE", "load the plug-in's state from FILE before processing"},
+           {"frequency", "HZ", "corner frequency, 20 to 100 Hz (default 60)"},
+           {"amount", "X", "position of the amount knob, 0 to 1: a gain of 0 to 5 (default 0.75)"},
+           {"raw-frequency", "N", "raw value of the frequency parameter, 0 to 1024"},
+           {"raw-amount", "N", "raw value of the amount parameter, 0 to 1024"},
+           {"state", "FILE", "load the plug-in's state (12 bytes) from FILE before processing"},
            {"save-state", "FILE", "save the plug-in's state to FILE after processing"},
+           {"force", "", "take a damaged state, or raw values outside 0 to 1024, as the plug-in takes them"},
+           {"type", "NAME", "write OUT in the format NAME (default: by OUT's extension)"},
+           {"float", "", "write 32-bit float samples"},
            {"block", "FRAMES", "frames per render call, 1 to 1048576 (default 512)"},
-           {"float", "", "write 32-bit float samples (WAV when IN's container has none)"},
+           {"quiet", "", "no progress line and no summary; warnings and errors still show", 'q'},
            PluginOption,
            HelpOption,
-       }},
+       },
+       ProcessNotes},
       {"demo",
        "",
        0,
        0,
        "boost a bass-rich test signal at the designed settings and report the change",
        {{"out", "DIR", "folder for input.wav and output.wav (default: demo)"}, PluginOption, HelpOption}},
+      {"response",
+       "",
+       0,
+       0,
+       "show the boost's magnitude response at the ISO third-octave centres, 10 Hz to 20 kHz",
+       {
+           {"frequency", "HZ", "corner frequency, 20 to 100 Hz (default 60)", 0, true},
+           {"amount", "X", "position of the amount knob, 0 to 1 (default 0.75)", 0, true},
+           {"rate", "HZ", "sample rate, 8000 to 384000 Hz (default 44100)"},
+           {"at", "HZ", "a frequency to show instead of the ISO ones, from 1 Hz to 1 Hz below half the rate", 0, true},
+           {"png", "FILE", "also draw the response as a PNG picture into FILE"},
+           PluginOption,
+           HelpOption,
+       },
+       ResponseNotes},
+      {"formats", "", 0, 0, "list the formats zorir writes and the sound library behind them", {HelpOption}},
       {"help", "[COMMAND]", 0, 1, "show this text, or the options of COMMAND", {}},
   };
   return commands;
@@ -63,15 +126,13 @@ const TCommandSyntax* FindCommand(std::string_view name) {
   return found == commands.end() ? nullptr : &*found;
 }
 
-const TOptionSyntax* FindOption(const TCommandSyntax& command, std::string_view name) {
-  const auto found = std::find_if(command.Options.begin(), command.Options.end(),
-                                  [&](const auto& option) { return option.Name == name; });
+template <class Match>
+const TOptionSyntax* FindOption(const TCommandSyntax& command, Match match) {
+  const auto found = std::find_if(command.Options.begin(), command.Options.end(), match);
   return found == command.Options.end() ? nullptr : &*found;
 }
 
 bool IsHelpRequest(std::string_view argument) { return argument == "--help" || argument == "-h"; }
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 std::string Synopsis(const TCommandSyntax& command) {
   std::string synopsis = "zorir " + std::string(command.Name);
@@ -89,11 +150,15 @@ std::string ListLine(const std::string& left, std::string_view description) {
 
 void WriteOptions(std::ostringstream& text, const TCommandSyntax& command) {
   for (const TOptionSyntax& option : command.Options) {
-    std::string left = "--" + std::string(option.Name);
+    std::string left = option.Short ? std::string{'-', option.Short} + ", " : "";
+    left += "--" + std::string(option.Name);
     if (!option.Argument.empty()) left += " " + std::string(option.Argument);
     text << ListLine(left, option.Help);
   }
 }
+
+constexpr std::string_view ExitStatus =
+    "Exit status: 0 done, 1 a file or the plug-in failed, 2 a wrong command line.\n";
 
 std::string ProgramUsage() {
   std::ostringstream text;
@@ -101,8 +166,9 @@ std::string ProgramUsage() {
           "Runs the Vantor Zuri Zorir bass boost outside a sequencer.\n\nCommands:\n";
   for (const TCommandSyntax& command : Commands())
     text << ListLine(std::string(command.Name) + " " + std::string(command.Operands), command.Summary);
-  text << "\nEvery command takes --plugin PATH and --help; 'zorir COMMAND --help' lists its options.\n"
-          "Exit status: 0 done, 1 a file or the plug-in failed, 2 a wrong command line.\n";
+  text << "\nEvery command takes --help, and those that load the plug-in --plugin PATH; 'zorir COMMAND --help'\n"
+          "lists its options. 'zorir --version' shows the version.\n"
+       << ExitStatus;
   return text.str();
 }
 
@@ -115,30 +181,47 @@ std::string CommandUsage(const TCommandSyntax& command) {
     text << "\nOptions:\n";
     WriteOptions(text, command);
   }
+  if (command.Notes) text << "\n" << command.Notes();
+  text << "\n" << ExitStatus;
   return text.str();
 }
 
+void StoreOption(const TOptionSyntax& option, std::string value, TCommandLine& line) {
+  const std::string name(option.Name);
+  if (line.Has(name) && !option.Repeatable) throw TUsageError("option --" + name + " given twice", line.Command);
+  line.Options[name].push_back(std::move(value));
+}
+
 // One "--name" or "--name=value" argument; a value-taking option without "=" takes the next argument.
-void ParseOption(const TCommandSyntax& command, std::span<char* const> arguments, size_t& next, TCommandLine& line) {
+void ParseLongOption(const TCommandSyntax& command, std::span<char* const> arguments, size_t& next,
+                     TCommandLine& line) {
   const std::string_view argument = arguments[next];
   const size_t equals = argument.find('=');
   const std::string name(argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2));
-  const std::string commandName(command.Name);
-  const TOptionSyntax* option = FindOption(command, name);
-  if (!option) throw TUsageError("unknown option --" + name + " for " + commandName, commandName);
-  if (line.Has(name)) throw TUsageError("option --" + name + " given twice", commandName);
+  const TOptionSyntax* option = FindOption(command, [&](const auto& o) { return o.Name == name; });
+  if (!option) throw TUsageError("unknown option --" + name + " for " + line.Command, line.Command);
   if (option->Argument.empty()) {
-    if (equals != std::string_view::npos) throw TUsageError("option --" + name + " takes no value", commandName);
-    line.Options[name] = "";
+    if (equals != std::string_view::npos) throw TUsageError("option --" + name + " takes no value", line.Command);
+    StoreOption(*option, "", line);
     return;
   }
   if (equals != std::string_view::npos) {
-    line.Options[name] = std::string(argument.substr(equals + 1));
+    StoreOption(*option, std::string(argument.substr(equals + 1)), line);
     return;
   }
   if (next + 1 >= arguments.size())
-    throw TUsageError("option --" + name + " needs a value " + std::string(option->Argument), commandName);
-  line.Options[name] = arguments[++next];
+    throw TUsageError("option --" + name + " needs a value " + std::string(option->Argument), line.Command);
+  StoreOption(*option, arguments[++next], line);
+}
+
+// A one-letter switch such as "-q".
+void ParseShortOption(const TCommandSyntax& command, std::string_view argument, TCommandLine& line) {
+  const TOptionSyntax* option = argument.size() == 2 && argument[1] != '\0'
+                                    ? FindOption(command, [&](const auto& o) { return o.Short == argument[1]; })
+                                    : nullptr;
+  if (!option || !option->Argument.empty())
+    throw TUsageError("unknown option " + Quoted(argument) + " for " + line.Command, line.Command);
+  StoreOption(*option, "", line);
 }
 
 void CheckOperands(const TCommandSyntax& command, const TCommandLine& line) {
@@ -159,15 +242,14 @@ void ResolveHelpCommand(TCommandLine& line) {
 }
 
 template <class T>
-T ParseText(const TCommandLine& line, std::string_view option, T min, T max) {
-  const std::string text = line.Value(option).value_or("");
+T ParseText(const std::string& command, std::string_view option, const std::string& text, T min, T max) {
   T value{};
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   const bool whole = error == std::errc() && end == text.data() + text.size() && !text.empty();
   if (!whole || !(value >= min && value <= max)) {
     std::ostringstream problem;
     problem << "--" << option << " " << Quoted(text) << " is not a number from " << min << " to " << max;
-    throw TUsageError(problem.str(), line.Command);
+    throw TUsageError(problem.str(), command);
   }
   return value;
 }
@@ -180,14 +262,25 @@ TUsageError::TUsageError(const std::string& problem, std::string command)
 std::optional<std::string> TCommandLine::Value(std::string_view option) const {
   const auto found = Options.find(option);
   if (found == Options.end()) return std::nullopt;
-  return found->second;
+  return found->second.back();
 }
+
+std::vector<std::string> TCommandLine::Values(std::string_view option) const {
+  const auto found = Options.find(option);
+  return found == Options.end() ? std::vector<std::string>{} : found->second;
+}
+
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 TCommandLine ParseCommandLine(std::span<char* const> arguments) {
   TCommandLine line;
   if (arguments.empty()) throw TUsageError("no command given", "");
   if (IsHelpRequest(arguments[0])) {
     line.HelpWanted = true;
+    return line;
+  }
+  if (std::string_view(arguments[0]) == "--version") {
+    line.VersionWanted = true;
     return line;
   }
   const TCommandSyntax* command = FindCommand(arguments[0]);
@@ -208,9 +301,9 @@ TCommandLine ParseCommandLine(std::span<char* const> arguments) {
     } else if (IsHelpRequest(argument)) {
       line.HelpWanted = true;
     } else if (argument.starts_with("--")) {
-      ParseOption(*command, arguments, next, line);
+      ParseLongOption(*command, arguments, next, line);
     } else {
-      throw TUsageError("unknown option " + Quoted(argument), line.Command);
+      ParseShortOption(*command, argument, line);
     }
   }
   if (line.Command == "help") {
@@ -226,12 +319,23 @@ std::string UsageText(std::string_view command) {
   return known ? CommandUsage(*known) : ProgramUsage();
 }
 
+std::string VersionText() {
+  return std::string(ProgramVersion) + ", hosting plug-ins through CreatePlugInstance; " + sf_version_string() + "\n";
+}
+
 double ParseNumber(const TCommandLine& line, std::string_view option, double min, double max) {
-  return ParseText<double>(line, option, min, max);
+  return ParseText<double>(line.Command, option, line.Value(option).value_or(""), min, max);
 }
 
 int64_t ParseInteger(const TCommandLine& line, std::string_view option, int64_t min, int64_t max) {
-  return ParseText<int64_t>(line, option, min, max);
+  return ParseText<int64_t>(line.Command, option, line.Value(option).value_or(""), min, max);
+}
+
+std::vector<double> ParseNumbers(const TCommandLine& line, std::string_view option, double min, double max) {
+  std::vector<double> numbers;
+  for (const std::string& text : line.Values(option))
+    numbers.push_back(ParseText<double>(line.Command, option, text, min, max));
+  return numbers;
 }
 
 }  // namespace zorir

@@ -8,5 +8,7 @@ namespace zorir {
 int RunInfo(const TCommandLine& line);
 int RunProcess(const TCommandLine& line);
 int RunDemo(const TCommandLine& line);
+int RunResponse(const TCommandLine& line);
+int RunFormats(const TCommandLine& line);
 
 }  // namespace zorir

@@ -18,21 +18,13 @@ constexpr uint32_t DemoBlockFrames = 512;
 void CreateFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) throw THostError(folder.string(), error.message());
+  if (error) throw THostError(folder.string(), ErrorText(error.value()));
 }
 
 void WriteStereoFloatWav(const std::filesystem::path& path, const std::vector<float>& samples, int32_t sampleRate) {
   TAudioWriter writer(path.string(), SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, sampleRate);
   writer.WriteFrames(samples.data(), samples.size() / 2);
   writer.Commit();
-}
-
-std::string Decibels(double change) {
-  // Rounded first, so that a change too small to show reads "+0.0", not "-0.0".
-  const double tenths = std::nearbyint(change * 10) / 10;
-  char text[32];
-  std::snprintf(text, sizeof text, "%+.1f dB", tenths == 0 ? 0.0 : tenths);
-  return text;
 }
 
 std::string ToneList() {
@@ -62,8 +54,8 @@ int RunDemo(const TCommandLine& line) {
             << static_cast<double>(signal.Frames) / signal.SampleRate << " s of tones at " << ToneList() << " Hz, "
             << signal.SampleRate << " Hz stereo\n"
             << "Settings: " << session.SettingsText() << "\n"
-            << "Below " << BassLimitHz << " Hz: " << Decibels(change.BassDb) << "\n"
-            << "Above " << TrebleLimitHz / 1000 << " Hz: " << Decibels(change.TrebleDb) << "\n";
+            << "Below " << BassLimitHz << " Hz: " << DecibelText(change.BassDb) << "\n"
+            << "Above " << TrebleLimitHz / 1000 << " kHz: " << DecibelText(change.TrebleDb) << "\n";
   return 0;
 }
 

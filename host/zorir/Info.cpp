@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <cstdio>
+#include <iomanip>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "Cli.h"
 #include "Commands.h"
 #include "PlugSession.h"
 
@@ -19,11 +24,28 @@ void PrintInfoRecord(const TPlugInfo& info) {
             << "Parameters:        " << info.ParamCount << "\n";
 }
 
+// The name without the formatting codes a host's hint line reads ("^b" bold, "^a" ...): each is a caret
+// and one character.
+std::string PlainName(const std::string& name) {
+  size_t start = 0;
+  while (start + 1 < name.size() && name[start] == '^') start += 2;
+  return name.substr(start);
+}
+
 void PrintParameters(TPlugSession& session) {
+  std::vector<std::string> names;
+  size_t width = 0;
   for (int32_t index = 0; index < session.ParamCount(); ++index) {
-    const std::string name = session.Instance().NameText(index);
+    names.push_back(session.Instance().NameText(index));
+    width = std::max(width, PlainName(names.back()).size());
+  }
+  for (int32_t index = 0; index < session.ParamCount(); ++index) {
+    const std::string& name = names[static_cast<size_t>(index)];
     const TParamReading reading = session.ReadParam(index);
-    std::cout << "  " << index << "  " << name << "  \"" << reading.DisplayText << "\"  (raw " << reading.Raw << ")\n";
+    const TParamRange range = session.Range(index);
+    std::cout << "  " << index << "  " << std::left << std::setw(static_cast<int>(width)) << PlainName(name) << "  "
+              << session.ParamText(index) << "  (raw " << reading.Raw << " of " << range.Min << " to " << range.Max
+              << "; named " << Quoted(name) << ")\n";
   }
 }
 

@@ -4,15 +4,19 @@
 
 #include "Cli.h"
 #include "Commands.h"
+#include "Interrupts.h"
 
 namespace {
 
 int Run(const zorir::TCommandLine& line) {
   static const std::map<std::string_view, int (*)(const zorir::TCommandLine&)> commands{
-      {"info", zorir::RunInfo},
-      {"process", zorir::RunProcess},
-      {"demo", zorir::RunDemo},
+      {"info", zorir::RunInfo},         {"process", zorir::RunProcess}, {"demo", zorir::RunDemo},
+      {"response", zorir::RunResponse}, {"formats", zorir::RunFormats},
   };
+  if (line.VersionWanted) {
+    std::cout << zorir::VersionText();
+    return 0;
+  }
   if (line.HelpWanted) {
     std::cout << zorir::UsageText(line.Command);
     return 0;
@@ -27,6 +31,7 @@ std::string HelpHint(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zorir::StopCleanlyOnInterrupts();
   try {
     return Run(zorir::ParseCommandLine({argv + (argc > 0 ? 1 : 0), argv + argc}));
   } catch (const zorir::TUsageError& error) {

@@ -9,6 +9,7 @@
 #include "src/controls/MouseWheelRouting.h"
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
+#include "src/controls/TouchTools.h"
 #include "src/controls/WindowFrames.h"
 
 using Platform::TRect;
@@ -154,6 +155,11 @@ void TCustomWPForm::WMMouseWheel(TMessage& message) {
   for (TControl* control = target; control && message.Result == 0;
        control = control == this ? nullptr : control->Parent())
     message.Result = OfferWheel(*control, wheel);
+}
+
+void TCustomWPForm::WMTouch(TMessage& message) {
+  PassToTouchEngine(this, message);
+  TCustomForm::WMTouch(message);
 }
 
 void TCustomWPForm::WMNonClientCalcSize(TMessage& message) {

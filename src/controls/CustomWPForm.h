@@ -58,6 +58,8 @@ class TCustomWPForm : public TCustomForm, public TQuickFormFlags {
   // to the control under the pointer and up through its parents to the form until one takes it, or,
   // with no control under the pointer but the form, the platform's routing.
   void WMMouseWheel(TMessage& message) override;
+  // Touch input goes to the touch engine first; the class library then leaves the window to it.
+  void WMTouch(TMessage& message) override;
   // While the frame is on and the form is not being docked, the client area is the window less it.
   virtual void WMNonClientCalcSize(TMessage& message);
   // After a move: at least 32 pixels of the width and 16 of the height (all of a smaller form) stay inside

@@ -6,6 +6,7 @@
 #include "platform/vcl/UnitLifetime.h"
 #include "platform/vcl/WinControl.h"
 #include "src/controls/QuickDispMetrics.h"
+#include "src/controls/TouchTools.h"
 
 using Platform::TPoint;
 using Platform::TRect;
@@ -175,11 +176,13 @@ TUnitLifetime Lifetime;
 void Initialization() {
   if (!Lifetime.Enter()) return;
   QuickDispMetrics::Initialization();
+  TouchTools::Initialization();
   RegisterQuickClasses();
 }
 
 void Finalization() {
   if (!Lifetime.Leave()) return;
+  TouchTools::Finalization();
   QuickDispMetrics::Finalization();
 }
 

@@ -95,8 +95,8 @@ void SetRightClickTarget(const TControl* control);
 // A control going away leaves no record of itself.
 void ForgetQuickControl(const TControl* control);
 
-// The unit's start-up and shutdown (counted): the display metrics, and the bases' entries in the class
-// registry.
+// The unit's start-up and shutdown (counted): the display metrics, the touch engine the windows hand
+// their touch input to, and the bases' entries in the class registry.
 namespace QuickControls {
 void Initialization();
 void Finalization();

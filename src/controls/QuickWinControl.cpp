@@ -11,6 +11,7 @@
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/CustomForm.h"
 #include "src/controls/QuickControls.h"
+#include "src/controls/TouchTools.h"
 #include "src/graphics/QuickFont.h"
 
 using Platform::TRect;
@@ -181,6 +182,11 @@ void TQuickWinControl::WMTouchHitTesting(TMessage& message) {
     if (candidate.Score <= best.Score) best = candidate;
   }
   message.Result = Platform::PackProximityEvaluation(best);
+}
+
+void TQuickWinControl::WMTouch(TMessage& message) {
+  PassToTouchEngine(this, message);
+  TWinControl::WMTouch(message);
 }
 
 void TQuickWinControl::CMVisibleChanged(TMessage& message) {

@@ -66,6 +66,8 @@ class TQuickWinControl : public TWinControl {
   void CMControlChange(TMessage& message) override;
   // How well a finger's contact hits this control or one of its touch targets.
   void WMTouchHitTesting(TMessage& message) override;
+  // Touch input goes to the touch engine first; the class library then leaves the window to it.
+  void WMTouch(TMessage& message) override;
 
   // The disabled look's fade, run by the windowed controls that show one.
   TDisabledFade FFade;

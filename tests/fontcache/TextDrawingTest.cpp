@@ -223,7 +223,12 @@ TEST_P(Clipping, NothingOutsideTheClipChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Clips, Clipping,
                          testing::Values(TClipCase{30, 10, 40, 20}, TClipCase{0, 0, 25, 12}, TClipCase{100, 5, 60, 10},
-                                         TClipCase{5, 60, 150, 20}));
+                                         TClipCase{5, 60, 150, 20}),
+                         [](const auto& test) {
+                           const TClipCase& c = test.param;
+                           return "At" + std::to_string(c.X) + "x" + std::to_string(c.Y) + "Size" +
+                                  std::to_string(c.Width) + "x" + std::to_string(c.Height);
+                         });
 
 }  // namespace
 }  // namespace fonttest

@@ -65,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Figures, BmpListsStrips,
                                          // An index of 0 or below is a left edge.
                                          TStripCase{40, 4, 4, 10, -5, {5, 0, 15, 7}},
                                          // No images of width 0.
-                                         TStripCase{40, 0, 0, 0, 1, {0, 0, 0, 7}}));
+                                         TStripCase{40, 0, 0, 0, 1, {0, 0, 0, 7}}),
+                         [](const auto& test) {
+                           const TStripCase& c = test.param;
+                           return "Width" + std::to_string(c.Width) + "Images" + std::to_string(c.ImageCount) + "Of" +
+                                  std::to_string(c.ImageWidth) + "Index" +
+                                  (c.Index < 0 ? "Minus" + std::to_string(-c.Index) : std::to_string(c.Index));
+                         });
 
 TEST_F(BmpListsTest, CountAndDrawModeArePublishedWithTheirDefaults) {
   TDIBmp strip(4, 4, 32);

@@ -284,7 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TRoundTrip{8, TChannelFormat::Rgb888()}, TRoundTrip{16, TChannelFormat::Rgb555()},
                     TRoundTrip{16, TChannelFormat::FromMasks(0xF800, 0x07E0, 0x001F)},
                     TRoundTrip{24, TChannelFormat::Rgb888()}, TRoundTrip{32, TChannelFormat::Rgb888()},
-                    TRoundTrip{32, TChannelFormat::FromMasks(0x3FF00000, 0x000FFC00, 0x000003FF)}));
+                    TRoundTrip{32, TChannelFormat::FromMasks(0x3FF00000, 0x000FFC00, 0x000003FF)}),
+    [](const auto& test) {
+      const TChannelFormat& f = test.param.Format;
+      return "Depth" + std::to_string(test.param.BitCount) + "Rgb" + std::to_string(f.RedBits) +
+             std::to_string(f.GreenBits) + std::to_string(f.BlueBits);
+    });
 
 enum class TFailure { Invalid, ReadError };
 

@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // at 0, 85, 170, 255 for 8 bits; red and blue at 0 or 255, green at 0, 85, 170, 255 for 4 bits.
                     TConversion{8, {0xFF0000, 0x9292AA, 0xFFFFFF, 0x000000}},
                     TConversion{4, {0xFF0000, 0xFFAAFF, 0xFFFFFF, 0x000000}},
-                    TConversion{1, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000}}));
+                    TConversion{1, {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000}}),
+    [](const auto& test) { return "Depth" + std::to_string(test.param.BitCount); });
 
 TEST(DIBSetBitCount, ToThirtyTwoBitsIsOpaque) {
   const auto converted = Converted(Colours, 24);

@@ -104,7 +104,8 @@ TEST_P(DIBGradientTest, ThePatternIsAddedInTheAddAndSubtractModes) {
   EXPECT_EQ(RowBytes(normal, 0), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DIBGradientTest, testing::Values(32, 24));
+INSTANTIATE_TEST_SUITE_P(Depths, DIBGradientTest, testing::Values(32, 24),
+                         [](const auto& test) { return std::to_string(test.param) + "Bits"; });
 
 }  // namespace
 }  // namespace graphicstest

@@ -76,7 +76,8 @@ TEST_P(DIBPixelModeTest, BlendHoldsForEveryByteValue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DIBPixelModeTest, testing::Values(32, 24));
+INSTANTIATE_TEST_SUITE_P(Depths, DIBPixelModeTest, testing::Values(32, 24),
+                         [](const auto& test) { return std::to_string(test.param) + "Bits"; });
 
 TEST(DIBPixelModes, TheModeIsKeptAcrossAChangeOfStore) {
   TDIB dib(2, 2, 32);

@@ -335,16 +335,23 @@ TEST_P(NameResolution, FindsTheFile) {
   EXPECT_EQ(font.FilePath(), GetParam().File);
 }
 
-INSTANTIATE_TEST_SUITE_P(QuickFont, NameResolution,
-                         testing::Values(TNameCase{u"Arial", LiberationSans},
-                                         TNameCase{u"Liberation Sans", LiberationSans},
-                                         TNameCase{u"open sans", OpenSansRegular},
-                                         TNameCase{u"OpenSans-Regular", OpenSansRegular},
-                                         TNameCase{u"opensans-regular.TTF", OpenSansRegular},
-                                         TNameCase{OpenSansRegular.c_str(), OpenSansRegular},
-                                         TNameCase{u"/nowhere/OpenSans-Regular.ttf", OpenSansRegular},
-                                         TNameCase{u"NoSuchFont", u"/usr/share/fonts/NoSuchFont.ttf"},
-                                         TNameCase{u"NoSuchFont.otf", u"/usr/share/fonts/NoSuchFont.otf"}));
+INSTANTIATE_TEST_SUITE_P(
+    QuickFont, NameResolution,
+    testing::Values(TNameCase{u"Arial", LiberationSans}, TNameCase{u"Liberation Sans", LiberationSans},
+                    TNameCase{u"open sans", OpenSansRegular}, TNameCase{u"OpenSans-Regular", OpenSansRegular},
+                    TNameCase{u"opensans-regular.TTF", OpenSansRegular},
+                    TNameCase{OpenSansRegular.c_str(), OpenSansRegular},
+                    TNameCase{u"/nowhere/OpenSans-Regular.ttf", OpenSansRegular},
+                    TNameCase{u"NoSuchFont", u"/usr/share/fonts/NoSuchFont.ttf"},
+                    TNameCase{u"NoSuchFont.otf", u"/usr/share/fonts/NoSuchFont.otf"}),
+    [](const auto& test) {
+      std::string name;
+      for (const char16_t c : std::u16string(test.param.Name)) {
+        const bool letterOrDigit = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        name += letterOrDigit ? static_cast<char>(c) : '_';
+      }
+      return name;
+    });
 
 TEST_F(QuickFontTest, AFontFileThatExistsNowhereDrawsNothing) {
   Font.SetName(u"NoSuchFont");

@@ -1,4 +1,7 @@
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -12,6 +15,8 @@
 #include "host/AtomicFile.h"
 #include "host/DemoSignal.h"
 #include "host/HostError.h"
+#include "host/OutputFile.h"
+#include "host/TemporaryFiles.h"
 #include "tests/common/TempFolder.h"
 
 namespace plugtest {
@@ -251,6 +256,73 @@ TEST(AtomicFile, AnAbandonedFileNeverAppears) {
   }
   EXPECT_EQ(ReadText(folder / "out.wav"), "old");
   EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.wav"});
+}
+
+TEST(TemporaryFiles, RecordedFilesAreRemovedAndForgottenOnesLeft) {
+  TTempFolder folder;
+  for (const char* name : {"kept", "first", "second"}) WriteText(folder / name, "x");
+  { const zorir::TTemporaryName kept((folder / "kept").string()); }
+  const zorir::TTemporaryName first((folder / "first").string());
+  const zorir::TTemporaryName second((folder / "second").string());
+  zorir::RemoveTemporaryFiles();
+  EXPECT_EQ(folder.Entries(), std::vector<std::string>{"kept"});
+}
+
+TEST(TemporaryFiles, NamesBeyondTheCapacityAreRefused) {
+  std::vector<std::unique_ptr<zorir::TTemporaryName>> names;
+  for (size_t i = 0; i < zorir::TTemporaryName::Capacity; ++i)
+    names.push_back(std::make_unique<zorir::TTemporaryName>("/nonexistent/" + std::to_string(i)));
+  ExpectHostError([] { zorir::TTemporaryName("/nonexistent/one too many"); }, "/nonexistent/one too many");
+  names.pop_back();
+  EXPECT_NO_THROW(zorir::TTemporaryName("/nonexistent/room again"));
+}
+
+TEST(AtomicFile, ItsTemporaryFileGoesWithAnInterrupt) {
+  TTempFolder folder;
+  zorir::TAtomicFile file((folder / "out.wav").string());
+  file.Write("partial", 7);
+  ASSERT_EQ(folder.Entries().size(), 1u);
+  zorir::RemoveTemporaryFiles();
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+// Outputs that are neither files nor pipes nor character devices are refused before anything is written.
+TEST(OutputFile, SocketsAndLinkLoopsAreRefused) {
+  TTempFolder folder;
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (folder / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("loop-b", folder / "loop-a");
+  fs::create_symlink("loop-a", folder / "loop-b");
+  struct TCase {
+    std::string Path;
+    std::string Message;
+  };
+  for (const TCase& c :
+       {TCase{socketPath, socketPath + ": is a socket; zorir writes files, pipes and character devices"},
+        TCase{(folder / "loop-a").string(), (folder / "loop-a").string() + ": too many levels of symbolic links"}}) {
+    try {
+      zorir::TOutputFile output(c.Path);
+      ADD_FAILURE() << "no error for " << c.Path;
+    } catch (const THostError& error) {
+      EXPECT_EQ(std::string(error.what()), c.Message);
+    }
+  }
+  close(listener);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"loop-a", "loop-b", "socket"}));
+}
+
+TEST(OutputFile, StandardOutputIsWrittenStraightAndStaysOpen) {
+  zorir::TOutputFile output("-");
+  EXPECT_TRUE(output.Straight());
+  EXPECT_EQ(output.Name(), "standard output");
+  EXPECT_EQ(output.Descriptor(), STDOUT_FILENO);
+  output.Commit();
+  EXPECT_NE(fcntl(STDOUT_FILENO, F_GETFD), -1);
 }
 
 TEST(FileStream, ReadingNamesTheFileThatFailed) {

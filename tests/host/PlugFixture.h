@@ -17,22 +17,8 @@
 
 namespace plugtest {
 
-// Where the bass boost keeps what a host may inspect.
-enum TFieldOffset : size_t {
-  ofParamValues = 192,
-  ofFrequencyHz = 200,
-  ofAmount = 204,
-  ofGain = 208,
-  ofC1 = 212,
-  ofC2 = 216,
-  ofLeftPos = 220,
-  ofLeftVel = 228,
-  ofRightPos = 236,
-  ofRightVel = 244,
-  ofEnd = 252,
-};
-
-// The boundary's numbers under the names both sides give them.
+// The boundary's numbers under the names both sides give them, and where the bass boost keeps what a host
+// may inspect.
 using zorir::ExternalScaleMax;
 using zorir::hmIdle;
 using zorir::hmInstanceCreated;
@@ -43,6 +29,17 @@ using zorir::hmMainWindowHandle;
 using zorir::hmMenuEntry;
 using zorir::hmMenuEntryChosen;
 using zorir::ifBit22;
+using zorir::ofAmount;
+using zorir::ofC1;
+using zorir::ofC2;
+using zorir::ofEnd;
+using zorir::ofFrequencyHz;
+using zorir::ofGain;
+using zorir::ofLeftPos;
+using zorir::ofLeftVel;
+using zorir::ofParamValues;
+using zorir::ofRightPos;
+using zorir::ofRightVel;
 using zorir::pfExternalScale;
 using zorir::pfHint;
 using zorir::pfRead;

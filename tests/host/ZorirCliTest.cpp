@@ -1,125 +1,18 @@
-#include <fcntl.h>
-#include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 
-#include "PlugFixture.h"
+#include "ZorirFixture.h"
 #include "host/DemoSignal.h"
-#include "tests/common/TempFolder.h"
-
-extern char** environ;
 
 namespace plugtest {
 namespace {
 
 namespace fs = std::filesystem;
 using testcommon::TTempFolder;
-
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Runs bin/zorir with its output going to files, so that neither stream can block the other.
-TRun RunZorir(const std::vector<std::string>& arguments) {
-  const TTempFolder capture;
-  const std::string program = BinPath("zorir");
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (capture.File("out")).c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (capture.File("err")).c_str(), O_WRONLY | O_CREAT, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + program);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(capture.File("out")), ReadText(capture.File("err"))};
-}
-
-size_t LineCount(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
-
-struct TSound {
-  SF_INFO Info{};
-  std::vector<float> Samples;  // interleaved
-};
-
-void WriteSound(const std::string& path, int format, int channels, int rate, const std::vector<float>& samples) {
-  SF_INFO info{};
-  info.format = format;
-  info.channels = channels;
-  info.samplerate = rate;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  EXPECT_EQ(sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size() / channels)),
-            static_cast<sf_count_t>(samples.size() / channels));
-  sf_close(file);
-}
-
-TSound ReadSound(const std::string& path) {
-  TSound sound;
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &sound.Info);
-  if (!file) {
-    ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
-    return sound;
-  }
-  sound.Samples.resize(static_cast<size_t>(sound.Info.frames * sound.Info.channels));
-  sf_readf_float(file, sound.Samples.data(), sound.Info.frames);
-  sf_close(file);
-  return sound;
-}
-
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
-
-std::vector<float> LeftOf(const std::vector<float>& stereo) {
-  std::vector<float> left(stereo.size() / 2);
-  for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
-  return left;
-}
-
-std::vector<float> BothFrom(const std::vector<float>& mono) {
-  std::vector<float> stereo(2 * mono.size());
-  for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
-  return stereo;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  const std::string text = ReadText(path);
-  return {text.begin(), text.end()};
-}
-
-// More than one chunk of the file reader, in a length no block size divides.
-constexpr size_t TestFrames = 70001;
-
-// Low enough that the boosted signal stays within full scale.
-std::vector<float> QuietSignal(size_t frames) {
-  auto signal = TestSignal(frames);
-  for (float& sample : signal) sample *= 0.25f;
-  return signal;
-}
-constexpr int FloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 
 TEST(ZorirCli, HelpIsShownAndSucceeds) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--help"},
@@ -128,7 +21,9 @@ TEST(ZorirCli, HelpIsShownAndSucceeds) {
                                                     {"help", "process"},
                                                     {"process", "--help"},
                                                     {"demo", "--help"},
-                                                    {"info", "--help"}}) {
+                                                    {"info", "--help"},
+                                                    {"response", "--help"},
+                                                    {"formats", "--help"}}) {
     const TRun run = RunZorir(arguments);
     EXPECT_EQ(run.Status, 0) << arguments.front();
     EXPECT_TRUE(run.Out.starts_with("Usage: zorir")) << run.Out;
@@ -242,12 +137,12 @@ TEST(ZorirCli, OutputKeepsTheInputsChannelsRateAndFormat) {
     EXPECT_EQ(out.Info.channels, c.Channels);
     EXPECT_EQ(out.Info.samplerate, 48000);
     EXPECT_EQ(out.Info.frames, static_cast<sf_count_t>(TestFrames));
-    EXPECT_EQ(run.Err, "") << "nothing clipped";
-    EXPECT_TRUE(run.Out.starts_with(std::to_string(TestFrames) + " frames, 48000 Hz, " + std::to_string(c.Channels) +
-                                    (c.Channels == 1 ? " channel; " : " channels; ") +
-                                    "60 Hz; Amount: ||||||||||||||; render CPU "))
-        << run.Out;
-    EXPECT_EQ(LineCount(run.Out), 1u);
+    EXPECT_EQ(run.Out, "") << "the summary goes to standard error";
+    EXPECT_TRUE(run.Err.starts_with(std::to_string(TestFrames) + " frames, 48000 Hz, " + std::to_string(c.Channels) +
+                                    (c.Channels == 1 ? " channel; " : " channels; ") + DesignedSettings +
+                                    "; render CPU "))
+        << run.Err;
+    EXPECT_EQ(LineCount(run.Err), 1u) << "nothing clipped";
   }
 }
 
@@ -258,7 +153,7 @@ TEST(ZorirCli, NoAmountGivesTheInputBackBitForBit) {
     const TRun run =
         RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--amount", "0", "--block", "333"});
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("; Amount: ; "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Err.find("; Amount: 0 (gain 0, +0.0 dB); "), std::string::npos) << run.Err;
     EXPECT_TRUE(SameBits(ReadSound(folder.File("out.wav")).Samples, ReadSound(folder.File("in.wav")).Samples))
         << format;
   }
@@ -307,12 +202,22 @@ TEST(ZorirCli, ParametersReachTheStateAndTheStateComesBack) {
     int32_t Frequency, Amount;
     std::string Shown;
   };
+  // A raw value outside the control's range, and so the state that holds it, passes with --force.
   for (const TCase& c : {
-           TCase{{}, 512, 768, "60 Hz; Amount: ||||||||||||||"},
-           TCase{{"--frequency", "20", "--amount", "1"}, 0, 1024, "20 Hz; Amount: |||||||||||||||||||"},
-           TCase{{"--frequency", "100", "--amount", "0.5"}, 1024, 512, "100 Hz; Amount: ||||||||||"},
-           TCase{{"--frequency", "40"}, 256, 768, "40 Hz; Amount: ||||||||||||||"},
-           TCase{{"--raw-frequency", "300", "--raw-amount", "-7"}, 300, -7, "43 Hz; Amount: "},
+           TCase{{}, 512, 768, DesignedSettings},
+           TCase{{"--frequency", "20", "--amount", "1"},
+                 0,
+                 1024,
+                 "20 Hz; Amount: ||||||||||||||||||| 1 (gain 5, +15.6 dB)"},
+           TCase{{"--frequency", "100", "--amount", "0.5"},
+                 1024,
+                 512,
+                 "100 Hz; Amount: |||||||||| 0.5 (gain 1.158, +6.7 dB)"},
+           TCase{{"--frequency", "40"}, 256, 768, "40 Hz; Amount: |||||||||||||| 0.75 (gain 2.52, +10.9 dB)"},
+           TCase{{"--raw-frequency", "300", "--raw-amount", "-7", "--force"},
+                 300,
+                 -7,
+                 "43 Hz; Amount: -0.007 (gain -0.008, -0.1 dB)"},
        }) {
     TTempFolder folder;
     WriteSound(folder.File("in.wav"), FloatWav, 2, 44100, TestSignal(5000));
@@ -321,14 +226,17 @@ TEST(ZorirCli, ParametersReachTheStateAndTheStateComesBack) {
     arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
     const TRun first = RunZorir(arguments);
     ASSERT_EQ(first.Status, 0) << first.Err;
-    EXPECT_NE(first.Out.find("; " + c.Shown + "; "), std::string::npos) << first.Out;
+    EXPECT_NE(first.Err.find("; " + c.Shown + "; "), std::string::npos) << first.Err;
     std::vector<uint8_t> expected(12);
     const int32_t fields[3] = {1, c.Frequency, c.Amount};
     std::memcpy(expected.data(), fields, 12);
     EXPECT_EQ(ReadBytes(folder.File("state.bin")), expected) << c.Shown;
 
-    const TRun second = RunZorir({"process", folder.File("in.wav"), folder.File("second.wav"), "--state",
-                                  folder.File("state.bin"), "--save-state", folder.File("again.bin")});
+    std::vector<std::string> again{
+        "process",      folder.File("in.wav"),   folder.File("second.wav"), "--state", folder.File("state.bin"),
+        "--save-state", folder.File("again.bin")};
+    if (std::count(c.Options.begin(), c.Options.end(), "--force")) again.push_back("--force");
+    const TRun second = RunZorir(again);
     ASSERT_EQ(second.Status, 0) << second.Err;
     EXPECT_EQ(ReadBytes(folder.File("again.bin")), expected);
     EXPECT_TRUE(SameBits(ReadSound(folder.File("second.wav")).Samples, ReadSound(folder.File("first.wav")).Samples))
@@ -342,7 +250,7 @@ TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
   for (size_t i = 0; i < loud.size() / 2; ++i)
     loud[2 * i] = loud[2 * i + 1] = static_cast<float>(0.9 * std::sin(static_cast<double>(i) * 0.003));
   WriteSound(folder.File("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, loud);
-  const TRun clipped = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav")});
+  const TRun clipped = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--quiet"});
   ASSERT_EQ(clipped.Status, 0) << clipped.Err;
   std::smatch counted;
   ASSERT_TRUE(std::regex_search(clipped.Err, counted,
@@ -355,7 +263,7 @@ TEST(ZorirCli, BoostedPeaksOfIntegerFilesClipAndAreCounted) {
   EXPECT_GE(peak, 32767.0f / 32768);
   EXPECT_EQ(trough, -1.0f) << "held at full scale, not wrapped";
 
-  const TRun asFloat = RunZorir({"process", folder.File("in.wav"), folder.File("float.wav"), "--float"});
+  const TRun asFloat = RunZorir({"process", folder.File("in.wav"), folder.File("float.wav"), "--float", "-q"});
   EXPECT_EQ(asFloat.Err, "") << "float output keeps the peaks";
   const auto floats = ReadSound(folder.File("float.wav")).Samples;
   EXPECT_GT(*std::max_element(floats.begin(), floats.end()), 1.5f);
@@ -371,7 +279,7 @@ TEST(ZorirCli, SamplesAtFullScaleAreNotCountedAsClipped) {
   const std::vector<float> extremes{1.0f, -1.0f, -1.0f, 1.0f, 0.5f, -0.5f, 1.0f, 1.0f};
   WriteSound(folder.File("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_32, 2, 44100, extremes);
   ASSERT_EQ(ReadSound(folder.File("in.wav")).Samples, extremes);
-  const TRun run = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--raw-amount", "0"});
+  const TRun run = RunZorir({"process", folder.File("in.wav"), folder.File("out.wav"), "--raw-amount", "0", "-q"});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(ReadSound(folder.File("out.wav")).Samples, extremes);
@@ -382,8 +290,10 @@ TEST(ZorirCli, InfoShowsTheRecordAndTheParameters) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   for (const char* expected :
        {"Interface version: 1\n", "Long name:         Vantor Zuri Zorir\n", "Short name:        Zuri Zorir\n",
-        "Flags:             0x00400000\n", "Parameters:        2\n", "  0  ^b^aFrequency  \"60 Hz\"  (raw 512)\n",
-        "  1  ^b^aAmount  \"Amount: ||||||||||||||\"  (raw 768)\n"})
+        "Flags:             0x00400000\n", "Parameters:        2\n",
+        "  0  Frequency  60 Hz  (raw 512 of 0 to 1024; named '^b^aFrequency')\n",
+        "  1  Amount     Amount: |||||||||||||| 0.75 (gain 2.52, +10.9 dB)  (raw 768 of 0 to 1024; named "
+        "'^b^aAmount')\n"})
     EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << " in\n" << run.Out;
 }
 
@@ -402,10 +312,10 @@ TEST(ZorirCli, DemoWritesBothFilesAndReportsTheBoost) {
   EXPECT_EQ(ReadSound(out + "/input.wav").Samples, zorir::MakeDemoSignal().Samples);
   std::smatch bass, treble;
   ASSERT_TRUE(std::regex_search(run.Out, bass, std::regex("Below 100 Hz: \\+([0-9.]+) dB\n"))) << run.Out;
-  ASSERT_TRUE(std::regex_search(run.Out, treble, std::regex("Above 1 Hz: ([-+][0-9.]+) dB\n"))) << run.Out;
+  ASSERT_TRUE(std::regex_search(run.Out, treble, std::regex("Above 1 kHz: ([-+][0-9.]+) dB\n"))) << run.Out;
   EXPECT_GT(std::stod(bass[1]), 6);
   EXPECT_NEAR(std::stod(treble[1]), 0, 0.2);
-  EXPECT_NE(run.Out.find("Settings: 60 Hz; Amount: ||||||||||||||\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("Settings: " + DesignedSettings + "\n"), std::string::npos) << run.Out;
 }
 
 }  // namespace

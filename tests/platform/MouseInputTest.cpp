@@ -200,7 +200,12 @@ INSTANTIATE_TEST_SUITE_P(MouseInput, DoubleClicks,
                                          TDoubleClickCase{501, {220, 130}, false},
                                          TDoubleClickCase{100, {222, 128}, true},
                                          TDoubleClickCase{100, {223, 130}, false},
-                                         TDoubleClickCase{100, {220, 133}, false}));
+                                         TDoubleClickCase{100, {220, 133}, false}),
+                         [](const auto& test) {
+                           const TDoubleClickCase& c = test.param;
+                           return "After" + std::to_string(c.Delay) + "msAt" + std::to_string(c.SecondPress.X) + "x" +
+                                  std::to_string(c.SecondPress.Y);
+                         });
 
 TEST_F(MouseInput, DoubleClicksComeInPairsOfTheSameButtonOnWindowsThatWantThem) {
   Knob.Watched = Panel.Watched = {msgLeftButtonDown, msgLeftButtonDoubleClick, msgRightButtonDown};
