@@ -194,6 +194,10 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   // Whether debug output also goes to standard error (it does unless a test silences it).
   void SetDebugEcho(bool echo) { FDebugEcho = echo; }
 
+  // Composing starts at the front-most window that covers the whole area; with this set it paints every
+  // window instead, as the reference that the shortcut is checked against.
+  void SetComposeEveryLayer(bool everyLayer) { FComposeEveryLayer = everyLayer; }
+
  private:
   struct TNativeWindow {
     TNativeWindowParams Params;
@@ -218,6 +222,8 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   // black.
   void Compose(const TRect& screenRect, bool clear);
   void ComposeNative(const TNativeWindow& window, const TRect& area);
+  // Shown, with pixels over all of the screen rectangle.
+  bool Covers(const TNativeWindow& window, const TRect& area) const;
   void ResizeSurface(TNativeWindow& window, TSize size);
 
   bool FRealTime = false;
@@ -249,6 +255,7 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   std::vector<TRecordedMessageBox> FMessageBoxes;
   std::vector<std::u16string> FDebugOutput;
   bool FDebugEcho = true;
+  bool FComposeEveryLayer = false;
 };
 
 }  // namespace Platform::Headless
