@@ -98,20 +98,34 @@ std::vector<TWindowHandle> WindowRoots(const TPlatformState& state) {
   return roots;
 }
 
-void MarkForPresent(TPlatformState& state, const TWindowRecord& native, const TRect& surfaceRect) {
+void MarkForPresent(TPlatformState& state, TWindowHandle native, const TRect& surfaceRect) {
   if (IsRectEmpty(surfaceRect)) return;
   if (state.PassDepth == 0) {
-    state.Backend->Present(native.Handle, surfaceRect);
+    state.Backend->Present(native, surfaceRect);
     return;
   }
-  TRect& pending = state.PendingPresents[native.Handle];
-  pending = UnionRect(pending, surfaceRect);
+  std::vector<TPendingPresent>& pending = state.PendingPresents;
+  auto place =
+      std::lower_bound(pending.begin(), pending.end(), native,
+                       [](const TPendingPresent& entry, TWindowHandle handle) { return entry.Native < handle; });
+  if (place == pending.end() || place->Native != native) place = pending.insert(place, {native, {}});
+  place->Rect = UnionRect(place->Rect, surfaceRect);
 }
 
+void DropPendingPresent(TPlatformState& state, TWindowHandle native) {
+  std::erase_if(state.PendingPresents, [&](const TPendingPresent& entry) { return entry.Native == native; });
+}
+
+// The list is taken before presenting, so that a present cannot change it underfoot, and handed back
+// emptied, so that the next pass reuses its memory.
 void PresentPending(TPlatformState& state) {
-  const std::map<TWindowHandle, TRect> pending = std::exchange(state.PendingPresents, {});
-  for (const auto& [window, rect] : pending)
-    if (FindWindowRecord(window)) state.Backend->Present(window, rect);
+  std::vector<TPendingPresent> pending = std::exchange(state.PendingPresents, {});
+  for (const TPendingPresent& entry : pending)
+    if (FindWindowRecord(entry.Native)) state.Backend->Present(entry.Native, entry.Rect);
+  if (state.PendingPresents.empty()) {
+    pending.clear();
+    state.PendingPresents.swap(pending);
+  }
 }
 
 void ForwardToForeign(TPlatformState& state, const TMessage& message) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,11 @@ struct TTouchState {
   uint32_t GestureSequence = 0;
 };
 
+struct TPendingPresent {
+  TWindowHandle Native = 0;
+  TRect Rect;
+};
+
 struct TPlatformState {
   std::unique_ptr<TBackend> Backend;
   int StartCount = 0;
@@ -132,8 +138,9 @@ struct TPlatformState {
   std::vector<TWindowHandle> TopLevel;      // front to back
   std::vector<TWindowHandle> ForeignRoots;  // foreign windows holding windows of the program
   TWindowHandle LastHandle = FirstOwnWindowHandle - 1;
-  // Native windows and the part of their surface drawn since their last present (surface coordinates).
-  std::map<TWindowHandle, TRect> PendingPresents;
+  // Native windows and the part of their surface drawn since their last present (surface coordinates),
+  // by handle. A list rather than a map, so that a pass's presents allocate nothing once it has grown.
+  std::vector<TPendingPresent> PendingPresents;
   int PassDepth = 0;  // ProcessMessages calls running
 
   std::deque<TQueuedMessage> Queue;
@@ -169,7 +176,9 @@ void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign);
 // The part of the native window's surface (surface coordinates) that drawing changed: presented at the
 // end of the pass of the message loop, or at once when no pass is running (a program drawing before its
 // loop runs).
-void MarkForPresent(TPlatformState& state, const TWindowRecord& native, const TRect& surfaceRect);
+void MarkForPresent(TPlatformState& state, TWindowHandle native, const TRect& surfaceRect);
+// Forgets what a native window that goes away, or stops being native, had left to present.
+void DropPendingPresent(TPlatformState& state, TWindowHandle native);
 // One present per native window with something drawn.
 void PresentPending(TPlatformState& state);
 // Destroys the windows that the windows named own.
@@ -232,7 +241,7 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion);
 
 // Paint bookkeeping of the message loop: the first showing window (parents before children) with a
 // non-empty update region that is not in `painted`.
-TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
+TWindowHandle NextWindowToPaint(std::span<const TWindowHandle> painted);
 
 // Input bookkeeping: queues a message of input with its source marker; forgets a window that is going
 // away as capture, focus, hover, touch or drop target; frees the input records that a touch, gesture or

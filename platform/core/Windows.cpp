@@ -44,7 +44,7 @@ void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
   });
   ForgetInputWindow(state, window);
   DropWindowTimers(state, window);
-  state.PendingPresents.erase(window);
+  DropPendingPresent(state, window);
   state.Windows.erase(window);
 }
 
@@ -63,7 +63,7 @@ bool FollowWithNativeWindow(TPlatformState& state, TWindowRecord& window) {
     if (window.Style & wsVisible) state.Backend->ShowNativeWindow(window.Handle, true);
   } else if (!needed && window.Native) {
     state.Backend->DestroyNativeWindow(window.Handle);
-    state.PendingPresents.erase(window.Handle);
+    DropPendingPresent(state, window.Handle);
     window.Native = false;
   } else if (needed) {
     state.Backend->ReparentNativeWindow(window.Handle, NativeParamsOf(window));
