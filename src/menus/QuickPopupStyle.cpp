@@ -6,6 +6,7 @@
 #include "src/controls/ControlColours.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/QuickFont.h"
+#include "src/support/ColorHelpers.h"
 
 namespace {
 
@@ -81,17 +82,6 @@ TColor ColorOfHsl(const THsl& hsl) {
   return byte(r) | byte(g) << 8 | byte(b) << 16;
 }
 
-// From colour a towards colour b by share / 256, channel by channel (DIB colours, opaque).
-uint32_t Mix(uint32_t a, uint32_t b, int32_t share) {
-  uint32_t mixed = 0xFF000000u;
-  for (int32_t shift = 0; shift < 24; shift += 8) {
-    const int32_t from = static_cast<int32_t>((a >> shift) & 0xFF), to = static_cast<int32_t>((b >> shift) & 0xFF);
-    const auto channel = from + static_cast<int32_t>(std::nearbyint((to - from) * share / 256.0));
-    mixed |= static_cast<uint32_t>(channel) << shift;
-  }
-  return mixed;
-}
-
 }  // namespace
 
 TQuickPopupStyle::TQuickPopupStyle() : FBaseColor(InitialBaseColor), FTextColor(InitialTextColor) { Derive(); }
@@ -110,14 +100,16 @@ void TQuickPopupStyle::Tint(TColor color, double maxSaturation) {
   SetBaseColors(tinted(FBaseColor), tinted(FTextColor));
 }
 
+// Each derived colour lies a share of the way from the panel's colour to the text's.
 void TQuickPopupStyle::Derive() {
+  auto towardsText = [this](int32_t share) { return ColorToDIB(MixColors(FTextColor, FBaseColor, share)); };
   FPanel = ColorToDIB(FBaseColor);
   FText = ColorToDIB(FTextColor);
-  FHot = Mix(FPanel, FText, HotShare);
-  FFrame = Mix(FPanel, FText, FrameShare);
-  FLine = Mix(FPanel, FText, LineShare);
-  FDisabledText = Mix(FPanel, FText, DisabledShare);
-  FHotText = Mix(FText, 0xFFFFFFFFu, HotTextLift);
+  FHot = towardsText(HotShare);
+  FFrame = towardsText(FrameShare);
+  FLine = towardsText(LineShare);
+  FDisabledText = towardsText(DisabledShare);
+  FHotText = ColorToDIB(MixColors(clWhite, FTextColor, HotTextLift));
 }
 
 void TQuickPopupStyle::Refresh() {

@@ -41,8 +41,8 @@ TEST(QuickPopupStyle, TheOtherColoursAreDerivedFromTheBasesAgain) {
   TQuickPopupStyle style;
   EXPECT_EQ(style.Panel(), 0xFF30363Au);
   EXPECT_EQ(style.Text(), 0xFFD8DCDEu);
-  EXPECT_EQ(style.Hot(), 0xFF4A5054u) << "40 / 256 of the way to the text";
-  EXPECT_EQ(style.DisabledText(), 0xFF7A7F82u) << "112 / 256 of the way";
+  EXPECT_EQ(style.Hot(), 0xFF4A4F53u) << "40 / 256 of the way to the text, each channel truncated";
+  EXPECT_EQ(style.DisabledText(), 0xFF797E81u) << "112 / 256 of the way";
   style.Tint(0x0088837A, 0.3);
   TQuickPopupStyle fresh;
   fresh.SetBaseColors(style.BaseColor(), style.TextColor());
@@ -51,7 +51,7 @@ TEST(QuickPopupStyle, TheOtherColoursAreDerivedFromTheBasesAgain) {
         &TQuickPopupStyle::Text, &TQuickPopupStyle::HotText, &TQuickPopupStyle::DisabledText})
     EXPECT_EQ((style.*colour)(), (fresh.*colour)());
   EXPECT_EQ(style.Panel(), 0xFF323638u);
-  EXPECT_EQ(style.Hot(), 0xFF4C5052u) << "40 / 256 of the way from RGB 50 54 56 to 217 220 221";
+  EXPECT_EQ(style.Hot(), 0xFF4C4F51u) << "40 / 256 of the way from RGB 50 54 56 to 217 220 221";
 }
 
 // The shared settings reach the style whenever the display metrics are applied: reading them does.
