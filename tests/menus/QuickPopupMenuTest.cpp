@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Input.h"
 #include "platform/core/NativeWindows.h"
 #include "platform/core/Touch.h"
 #include "platform/core/Windows.h"
+#include "platform/vcl/FormResources.h"
 #include "platform/vcl/Forms.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "tests/menus/MenusFixture.h"
@@ -432,6 +434,51 @@ TEST_F(QuickPopupMenuTest, TheMenuScalesWithThePopupDensity) {
   // The text is measured at twice the height, its advances on whole pixels at either size.
   EXPECT_NEAR(large.Width(), 2 * small.Width(), small.Width() / 16.0);
   EXPECT_EQ(Window().ClientToScreen(large.TopLeft()), KnobPoint(20, 20));
+}
+
+// A module whose resource holds the knob menu as designed, its popup handler bound by name.
+class TMenuModule : public TDataModule {
+ public:
+  using TDataModule::TDataModule;
+  int Popups = 0;
+  void WheelMenuPopup(TObject*) { ++Popups; }
+};
+
+constexpr std::string_view MenuModuleResource = R"(object MenuModule: TMenuModule
+  object WheelMenu: TQuickPopupMenu
+    AutoHotkeys = maManual
+    AutoLineReduction = maManual
+    OnPopup = WheelMenuPopup
+    object ResetMenu: TMenuItem
+      Caption = '&Reset'
+    end
+    object N19: TMenuItem
+      Caption = '-'
+    end
+  end
+end
+)";
+
+TEST_F(QuickPopupMenuTest, AFormResourceHoldsTheKnobMenuAsDesigned) {
+  if (!IsClassRegistered<TMenuModule>())
+    RegisterClass<TMenuModule, TDataModule>(u"TMenuModule").Method<&TMenuModule::WheelMenuPopup>(u"WheelMenuPopup");
+  auto module = NewRootComponent<TMenuModule>();
+  ReadComponentText(*module, u"TMenuModule", MenuModuleResource);
+  auto* menu = dynamic_cast<TQuickPopupMenu*>(module->FindComponent(u"WheelMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->AutoHotkeys, maManual);
+  EXPECT_EQ(menu->AutoLineReduction, maManual);
+  ASSERT_EQ(menu->Items()->Count(), 2);
+  EXPECT_EQ(menu->Items()->Items(0)->Caption, u"&Reset");
+  EXPECT_TRUE(menu->Items()->Items(1)->IsLine());
+  Knob->SetPopupMenu(menu);
+  RightClick(KnobPoint(20, 20));
+  EXPECT_EQ(module->Popups, 1);
+  ASSERT_TRUE(menu->IsOpen());
+  EXPECT_EQ(menu->MenuWindow()->Rows().size(), 2u) << "nothing reduced as designed";
+  module.reset();
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  EXPECT_EQ(Knob->PopupMenu(), nullptr) << "the control forgot the menu that went";
 }
 
 }  // namespace
