@@ -59,8 +59,9 @@ bool NeedsNativeWindow(const TWindowRecord& window) {
 
 TNativeWindowParams NativeParamsOf(const TWindowRecord& window) {
   const TWindowRecord* parent = FindWindowRecord(window.Parent);
-  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds};
-  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds};
+  const bool translucent = (window.Style & wsTranslucent) != 0;
+  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds, translucent};
+  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds, translucent};
 }
 
 TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) {
@@ -83,6 +84,8 @@ TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) 
 void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign) {
   const TWindowRecord* window = FindWindowRecord(foreign);
   if (!window || !window->Foreign || !window->Children.empty()) return;
+  for (const auto& [handle, record] : state.Windows)
+    if (record->Owner == foreign) return;
   std::erase(state.ForeignRoots, foreign);
   ForgetInputWindow(state, foreign);
   state.Windows.erase(foreign);
@@ -147,6 +150,11 @@ intptr_t NativeWindowId(TWindowHandle handle) {
   return window && window->Native ? RequireState().Backend->NativeWindowId(handle) : 0;
 }
 
+bool TranslucentWindowsAvailable() {
+  const TPlatformState* state = RunningState();
+  return state && state->Backend->SystemFacts().TranslucentWindows;
+}
+
 void RouteExpose(TWindowHandle handle, const TRect& rect) {
   TWindowRecord* window = FindWindowRecord(handle);
   if (!window || !window->Native) return;
@@ -171,6 +179,10 @@ void RouteDestroyed(TWindowHandle handle) {
     if (window->Native) DestroyWindowHandle(handle);
     return;
   }
+  // The last window it owns going may let the foreign window go as well.
+  DestroyOwnedWindows({handle});
+  window = FindWindowRecord(handle);
+  if (!window) return;
   const std::vector<TWindowHandle> inside = window->Children;
   for (TWindowHandle child : inside) DestroyWindowHandle(child);
 }

@@ -26,6 +26,7 @@ namespace Platform {
 struct TWindowRecord {
   TWindowHandle Handle = 0;
   TWindowHandle Parent = 0;
+  TWindowHandle Owner = 0;              // a top-level window's, its own or foreign
   std::vector<TWindowHandle> Children;  // front to back
   TRect Bounds;                         // in the parent's client coordinates (screen for top-level)
   TRect ClientArea;                     // in window coordinates
@@ -170,7 +171,7 @@ TNativeWindowParams NativeParamsOf(const TWindowRecord& window);
 // The record of a foreign window that may become a parent: the one held already, or a new one when the
 // back end vouches for the handle. Null for anything else (handles of the program's own range included).
 TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign);
-// Forgets a foreign window that holds no window of the program any more.
+// Forgets a foreign window that holds and owns no window of the program any more.
 void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign);
 // The part of the native window's surface (surface coordinates) that drawing changed: presented at the
 // end of the pass of the message loop, or at once when no pass is running (a program drawing before its
@@ -180,6 +181,8 @@ void MarkForPresent(TPlatformState& state, TWindowHandle native, const TRect& su
 void DropPendingPresent(TPlatformState& state, TWindowHandle native);
 // One present per native window with something drawn.
 void PresentPending(TPlatformState& state);
+// Destroys the windows that the windows named own.
+void DestroyOwnedWindows(const std::vector<TWindowHandle>& owners);
 // The roots of the window tree: top-level windows, then the foreign windows holding windows.
 std::vector<TWindowHandle> WindowRoots(const TPlatformState& state);
 // A message delivered to a foreign window: keys go to the window system as its key events.

@@ -103,6 +103,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   window.Context = this;
   window.BackgroundColor = params.BackgroundColor;
   window.Cursor = params.HasCursor ? intptr_t{Platform::scArrow} : 0;
+  window.Owner = params.Owner;
   const TWindowHandle handle = Platform::CreateWindowHandle(window);
   if (!handle) throw EOutOfResources(u"Error creating window for " + Name());
   FHandle = handle;

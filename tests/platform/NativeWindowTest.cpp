@@ -233,6 +233,88 @@ TEST_F(NativeWindows, PresentsCompositeTheDesktopInStackingOrder) {
   EXPECT_EQ(Backend->ScreenPixel(70, 70), HostGrey);
 }
 
+// A window that paints with one premultiplied pixel: its coverage in its alpha.
+class TPixelPainter : public TMessageRecorder {
+ public:
+  explicit TPixelPainter(uint32_t pixel) : Pixel(pixel) {
+    OnMessage = [this](TMessage& message) {
+      if (message.Id != msgPaint) return false;
+      TPaintSession paint = BeginWindowPaint(message.Window);
+      std::vector<uint32_t> pixels(size_t(paint.PaintRect.Width()) * size_t(paint.PaintRect.Height()), Pixel);
+      const TPixelView view{pixels.data(), paint.PaintRect.Width(), paint.PaintRect.Height(),
+                            int64_t{paint.PaintRect.Width()} * 4};
+      paint.DC->TransferBlock(paint.PaintRect.TopLeft(), {view.Width, view.Height}, *TDeviceContext::ForPixels(view),
+                              {0, 0});
+      EndWindowPaint(message.Window, paint);
+      return true;
+    };
+  }
+  uint32_t Pixel;
+};
+
+// A translucent window is composited over what lies beneath it, however often it is presented, and only
+// where the system offers that; its surface keeps the pixels it was given.
+TEST_F(NativeWindows, ATranslucentWindowIsCompositedOverWhatLiesBeneath) {
+  Backend->CreateForeignWindow({0, 0, 100, 100}, 0xFF000080u);
+  TPixelPainter half(0x80404000u);  // half covered by a premultiplied olive
+  const TWindowHandle popup = half.Create(0, {50, 50, 150, 150}, wsVisible | wsPopup | wsTranslucent);
+  TPixelPainter clear(0);
+  const TWindowHandle hole = clear.Create(0, {0, 60, 20, 80}, wsVisible | wsPopup | wsTranslucent);
+  ProcessMessages();
+  EXPECT_TRUE(TranslucentWindowsAvailable());
+  const uint32_t overHost = 0xFF404040u;  // 0x40 + 0x80 * 127 / 255 rounded for blue, and so on
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), overHost);
+  EXPECT_EQ(Backend->ScreenPixel(120, 120), 0x80404000u) << "over the empty desktop";
+  EXPECT_EQ(Backend->ScreenPixel(10, 70), 0xFF000080u) << "a pixel without coverage shows the host";
+  InvalidateWindowRect(popup, nullptr, false);
+  InvalidateWindowRect(hole, nullptr, false);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), overHost) << "presented again, not blended twice";
+  EXPECT_EQ(Backend->ScreenPixel(120, 120), 0x80404000u);
+  EXPECT_EQ(Backend->NativeSurface(popup).Row(0)[0], 0x80404000u);
+
+  TSystemFacts facts = Backend->SystemFacts();
+  facts.TranslucentWindows = false;
+  Backend->SetSystemFacts(facts);
+  EXPECT_FALSE(TranslucentWindowsAvailable());
+  InvalidateWindowRect(popup, nullptr, false);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), 0x80404000u) << "shown as it is where translucency is not offered";
+}
+
+TEST_F(NativeWindows, AnOpaqueWindowShowsItsPixelsWhateverTheirAlpha) {
+  Backend->CreateForeignWindow({0, 0, 100, 100}, 0xFF000080u);
+  TPixelPainter half(0x80404000u);
+  half.Create(0, {50, 50, 150, 150}, wsVisible | wsPopup);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), 0x80404000u);
+}
+
+// A popup owned by another program's window (a host's main window) goes when that window dies; the
+// window is watched while it owns a window of the program, and let go after.
+TEST_F(NativeWindows, AWindowOwnedByAForeignWindowGoesWithIt) {
+  const TWindowHandle host = Backend->CreateForeignWindow({0, 0, 400, 300}, HostGrey);
+  TMessageRecorder log;
+  log.Watched = {msgDestroy};
+  auto popup = [&] {
+    return CreateWindowHandle(
+        {0, {50, 50, 150, 120}, wsVisible | wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, host});
+  };
+  const TWindowHandle first = popup();
+  EXPECT_EQ(WindowOwner(first), host);
+  EXPECT_TRUE(IsForeignWindow(host));
+  Settle();
+  DestroyWindowHandle(first);
+  EXPECT_FALSE(IsForeignWindow(host)) << "owning nothing, it is let go";
+  EXPECT_EQ(Backend->TakeNativeCalls().back(), (TNativeCall{Headless::ncRelease, host}));
+  const TWindowHandle second = popup();
+  DestroyWindowHandle(Log.Create(host, {10, 10, 60, 60}));
+  EXPECT_TRUE(IsForeignWindow(host)) << "the last window in it went, but one belongs to it";
+  Backend->DestroyForeignWindow(host);
+  EXPECT_FALSE(IsWindowHandleValid(second));
+  EXPECT_EQ(log.Deliveries, (std::vector<TDelivery>{{first, msgDestroy}, {second, msgDestroy}}));
+}
+
 TEST_F(NativeWindows, TheCaptureHoldsAGrabAndHearsWhenTheWindowSystemBreaksIt) {
   TInputRecorder input;
   input.Watched = {msgCaptureChanged};
@@ -511,10 +593,12 @@ TEST(HeadlessCompose, StartingAtTheFrontMostCoveringWindowGivesWhatPaintingEvery
   const auto anyOf = [&](const std::vector<TWindowHandle>& handles) {
     return handles[size_t(pick(0, int32_t(handles.size()) - 1))];
   };
+  // One window in four is translucent: composited over what lies beneath it, it hides nothing.
   const auto randomParams = [&] {
+    const bool translucent = pick(0, 3) == 0;
     if (foreign.empty() || pick(0, 2) == 0)
-      return TNativeWindowParams{pick(0, 1) ? nrTopLevel : nrPopup, 0, randomRect()};
-    return TNativeWindowParams{nrEmbedded, anyOf(foreign), randomRect()};
+      return TNativeWindowParams{pick(0, 1) ? nrTopLevel : nrPopup, 0, randomRect(), translucent};
+    return TNativeWindowParams{nrEmbedded, anyOf(foreign), randomRect(), translucent};
   };
   // Each kind of step picks its arguments once; the step then runs on both back ends alike.
   using TStep = std::function<void(Headless::THeadlessBackend&)>;

@@ -20,16 +20,50 @@ TRect THeadlessBackend::ScreenRectOf(const TNativeWindow& window) const {
   return OffsetRect(window.Params.Bounds, origin.X, origin.Y);
 }
 
+namespace {
+
+// A premultiplied pixel over another: each byte keeps what the pixel's alpha leaves of the one beneath.
+uint32_t Over(uint32_t pixel, uint32_t beneath) {
+  const uint32_t keep = 255 - (pixel >> 24);
+  uint32_t result = 0;
+  for (uint32_t shift = 0; shift < 32; shift += 8) {
+    const uint32_t byte = ((pixel >> shift) & 0xFF) + (((beneath >> shift) & 0xFF) * keep + 127) / 255;
+    result |= std::min(byte, 255u) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool THeadlessBackend::Composited(const TNativeWindow& window) const {
+  return window.Params.Translucent && FFacts.TranslucentWindows;
+}
+
 void THeadlessBackend::ComposeNative(const TNativeWindow& window, const TRect& area) {
   if (!window.Shown) return;
   const TRect screen = ScreenRectOf(window);
   const TRect part = IntersectRect(area, TRect::FromSize(screen.TopLeft(), window.Size));
   if (IsRectEmpty(part)) return;
+  const bool composited = Composited(window);
   const uint32_t* from = window.Pixels.data() + size_t(part.Top - screen.Top) * size_t(window.Size.Width) +
                          size_t(part.Left - screen.Left);
   uint32_t* to = FPixels.data() + size_t(part.Top) * size_t(FScreenSize.Width) + size_t(part.Left);
-  for (int32_t y = part.Top; y < part.Bottom; ++y, from += window.Size.Width, to += FScreenSize.Width)
-    std::memcpy(to, from, size_t(part.Width()) * 4);
+  for (int32_t y = part.Top; y < part.Bottom; ++y, from += window.Size.Width, to += FScreenSize.Width) {
+    if (composited) {
+      std::transform(from, from + part.Width(), to, to, Over);
+    } else {
+      std::memcpy(to, from, size_t(part.Width()) * 4);
+    }
+  }
+}
+
+// A translucent window shows what lies beneath it, so where one is the desktop is composed from black.
+bool THeadlessBackend::TranslucentWindowIn(const TRect& screenRect) const {
+  for (const auto& [handle, window] : FNatives) {
+    if (window.Shown && Composited(window) && !IsRectEmpty(IntersectRect(screenRect, ScreenRectOf(window))))
+      return true;
+  }
+  return false;
 }
 
 namespace {
@@ -50,8 +84,10 @@ TVisibleLayers VisibleLayers(const std::vector<TWindowHandle>& layers, bool ever
 
 }  // namespace
 
+// A translucent window hides nothing behind it.
 bool THeadlessBackend::Covers(const TNativeWindow& window, const TRect& area) const {
-  return window.Shown && ContainsRect(TRect::FromSize(ScreenRectOf(window).TopLeft(), window.Size), area);
+  return window.Shown && !Composited(window) &&
+         ContainsRect(TRect::FromSize(ScreenRectOf(window).TopLeft(), window.Size), area);
 }
 
 // The same pixels as painting every layer, without painting what a layer in front paints again.
@@ -67,7 +103,7 @@ void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
     return foreign == FForeign.end() ? Covers(FNatives.at(member), area)
                                      : ContainsRect(foreign->second.ScreenRect, area);
   });
-  if (clear && !members.Covered) fill(area, 0);
+  if ((clear || TranslucentWindowIn(area)) && !members.Covered) fill(area, 0);
   for (auto member = members.First; member != FDesktop.crend(); ++member) {
     auto foreign = FForeign.find(*member);
     if (foreign == FForeign.end()) {
