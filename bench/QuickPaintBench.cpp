@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/HeadlessBench.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
@@ -52,8 +53,7 @@ const TRect EditorChildren[] = {{20, 8, 60, 48},   {100, 8, 140, 48},  {64, 8, 9
                                 {64, 24, 96, 36},  {144, 8, 176, 20},  {144, 24, 176, 36},
                                 {190, 8, 320, 20}, {190, 26, 320, 34}, {190, 38, 320, 46}};
 
-struct TBench {
-  Platform::Headless::THeadlessBackend* Backend = nullptr;
+struct TBench : THeadlessBench {
   TOwned<TComponent> Owner = NewRootComponent<TComponent>();
   Platform::TWindowHandle Host = 0;
   TFillRoot* Root96 = nullptr;
@@ -61,13 +61,6 @@ struct TBench {
   TFill* Child = nullptr;
 
   TBench() {
-    // The user's own settings play no part.
-    setenv("CORVANE_REGISTRY", "/nonexistent/registry.ini", 1);
-    auto backend = std::make_unique<Platform::Headless::THeadlessBackend>();
-    Backend = backend.get();
-    Backend->SetDebugEcho(false);
-    Platform::StartPlatform(std::move(backend));
-    Forms::Initialization();
     QuickControls::Initialization();
     ApplyDensities(192, 0, 0, 0, 0);
     Host = Backend->CreateForeignWindow({0, 0, 1000, 400});
@@ -79,8 +72,6 @@ struct TBench {
   ~TBench() {
     Owner.reset();
     QuickControls::Finalization();
-    Forms::Finalization();
-    Platform::StopPlatform();
   }
 
   TFillRoot* MakeRoot(TDispMetrics* metrics, Platform::TPoint at) {

@@ -1,5 +1,6 @@
 #include "src/controls/QuickAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace QuickAnimation {
@@ -47,6 +48,18 @@ void SetSmoothTime(int32_t milliseconds) {
 }
 
 int32_t FramePeriod() { return Settings().FramePeriod; }
+
+void SetFramePeriod(int32_t milliseconds) {
+  Settings().FramePeriod = milliseconds;
+  Settings().SmoothFactor = ComputeSmoothFactor(Settings().SmoothTime, milliseconds);
+}
+
+int32_t FramePeriodOf(uint32_t milliHertz) {
+  constexpr uint32_t MilliHertzMilliseconds = 1'000'000;
+  if (milliHertz == 0) return InitialFramePeriod;
+  // A frame of no time would leave smoothing standing still.
+  return static_cast<int32_t>(std::max(MilliHertzMilliseconds / milliHertz, 1u));
+}
 
 float SmoothFactor() { return Settings().SmoothFactor; }
 

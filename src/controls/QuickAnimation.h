@@ -14,8 +14,13 @@ double AnimDecay(double period, int32_t elapsed);
 // Milliseconds a smoothed move takes to cover 99 % of a jump; 0 or less switches smoothing off.
 int32_t SmoothTime();
 void SetSmoothTime(int32_t milliseconds);
-// The display's frame period in milliseconds that smoothing is timed against.
+// The display's frame period in milliseconds that smoothing is timed against: the platform's frame clock,
+// 16 until it is known.
 int32_t FramePeriod();
+void SetFramePeriod(int32_t milliseconds);
+// The whole milliseconds (at least 1) of one frame of a clock at that rate (millihertz); 16 for an unknown
+// rate (0).
+int32_t FramePeriodOf(uint32_t milliHertz);
 // The share of the remaining distance a smoothed move covers per frame: 1 without smoothing, else
 // 1 - exp(ln(0.01) * FramePeriod / (SmoothTime * 1.07421875)).
 float SmoothFactor();

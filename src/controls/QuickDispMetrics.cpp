@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/Monitors.h"
+#include "platform/core/Timers.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/UnitLifetime.h"
@@ -54,6 +55,7 @@ TDispMetrics::TDispMetrics() { Setup(BasePPI, BasePPI); }
 
 void TDispMetrics::Setup(int32_t pixelsPerInch, int32_t textPixelsPerInch) {
   const float scale = static_cast<float>(std::clamp(pixelsPerInch, BasePPI, MaxPPI)) / BasePPI;
+  FDisplayRatio = scale;
   FScale = scale < 2 ? std::nearbyint(scale * 4) * 0.25f : std::nearbyint(scale * 2) * 0.5f;
   FInvScale = 1 / FScale;
   FPixelsPerInch = static_cast<int32_t>(std::nearbyint(FScale * BasePPI));
@@ -115,6 +117,7 @@ void InitDispMetrics() {
   if (state.Metrics) return;
   state.Metrics = std::make_unique<TMetricsSet>();
   state.TruePPI = MeasureTruePPI();
+  QuickAnimation::SetFramePeriod(QuickAnimation::FramePeriodOf(Platform::FrameClockMilliHertz()));
   if (!Platform::DpiAwarenessQueryAvailable() || Platform::IsProcessDpiAware()) {
     const int32_t screen = ScreenPPI();
     ApplyDensities(screen, screen, screen, screen, screen);

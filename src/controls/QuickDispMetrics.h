@@ -22,6 +22,9 @@ class TDispMetrics {
   int32_t TextPixelsPerInch() const { return FTextPixelsPerInch; }
   float Scale() const { return FScale; }
   float InvScale() const { return FInvScale; }
+  // The drawing density before quantising, over 96: 1 at 96. Input that follows the pointer in pixels
+  // (drags, touch) divides by it, so a gesture covers the same distance on any screen.
+  float DisplayRatio() const { return FDisplayRatio; }
   // How much thicker lines get: 1 at 96; the scale itself with full line scaling, else half the scale but
   // at least 1.
   float LineScale() const { return FLineScale; }
@@ -39,7 +42,7 @@ class TDispMetrics {
  private:
   int32_t FPixelsPerInch = 96;
   int32_t FTextPixelsPerInch = 96;
-  float FScale = 1, FInvScale = 1, FLineScale = 1;
+  float FScale = 1, FInvScale = 1, FDisplayRatio = 1, FLineScale = 1;
   int32_t FLineUnit = 1, FThinUnit = 1;
   float FLU = 1, FTU = 1, FStrokeScale = 1;
   int32_t FWholeScale = 1;

@@ -68,6 +68,8 @@ class TQuickGraphicControl : public TControl {
   // Fades towards the disabled look (True) or back, on the shared animation timer; jumps when the control
   // cannot be seen animating.
   void SetShowDisabled(bool value);
+  // For subclasses that grow the hit rectangle further in their UpdateHotRect.
+  void SetHotRect(const TRect& rect) { FHotRect = rect; }
   // QuickFont, made on the first request with the control as its owner.
   TQuickFont* EnsureQuickFont() { return &FQuickFont.Ensure(); }
 

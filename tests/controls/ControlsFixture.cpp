@@ -1,11 +1,14 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/Painting.h"
 #include "platform/core/Windows.h"
 #include "src/controls/QuickAnimation.h"
 #include "src/controls/WPControl.h"
+#include "src/graphics/PngFiles.h"
 
 namespace controlstest {
 
@@ -25,6 +28,29 @@ bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect
 }
 
 }  // namespace
+
+std::string WriteTestPicture(const TDecodedImage& picture, const std::string& name) {
+  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / name;
+  std::filesystem::create_directories(output.parent_path());
+  const std::vector<uint8_t> png = WritePng(picture, 0);
+  std::ofstream(output, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return output.string();
+}
+
+void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name) {
+  const std::string output = WriteTestPicture(picture, name);
+  std::ifstream file(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / name, std::ios::binary);
+  const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
+  const TDecodedImage reference = ReadPng(referenceBytes, false);
+  ASSERT_EQ(reference.Width, picture.Width);
+  ASSERT_EQ(reference.Height, picture.Height);
+  int differences = 0;
+  for (size_t i = 0; i < picture.Pixels.size(); ++i)
+    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
+  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+}
 
 void TFillControl::Paint() {
   if (!FillControl(*this, Colour, Paints)) ++ContextPaints;

@@ -14,6 +14,7 @@
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/DIBmp.h"
+#include "src/graphics/DecodedImage.h"
 #include "tests/controls/FormRecorders.h"
 #include "tests/support/SettingsFile.h"
 
@@ -30,6 +31,12 @@ constexpr uint32_t HostPixel = 0xFF202020;
 constexpr int32_t PlatformColour(uint32_t dib) {
   return static_cast<int32_t>(((dib & 0xFF) << 16) | (dib & 0xFF00) | ((dib >> 16) & 0xFF));
 }
+
+// Writes the picture as a PNG file of that name into the tests' output folder, for a person to look at.
+std::string WriteTestPicture(const TDecodedImage& picture, const std::string& name);
+// Writes the picture as WriteTestPicture does and holds it to the reviewed picture of the same name in
+// tests/data, every colour channel of every pixel.
+void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name);
 
 // A windowless quick control that fills its bitmap (or, without one, its context) with a colour, and
 // writes down each paint: the bitmap's clip rectangle it got, in its own coordinates.

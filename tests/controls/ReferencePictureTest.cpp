@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "src/controls/QuickDispMetrics.h"
 #include "src/graphics/DecodedImage.h"
-#include "src/graphics/PngFiles.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace controlstest {
@@ -95,11 +91,6 @@ class ReferencePictureTest : public TControlsFixture {
   }
 };
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The 96 composition on the left, the 192 one (twice its size, lines of the 192 metrics) on the right.
 TEST_F(ReferencePictureTest, ARootOfEveryKindOfChildMatchesTheReviewedPicture) {
   ReadSettings("Main PPI=192\n");
@@ -116,21 +107,7 @@ TEST_F(ReferencePictureTest, ARootOfEveryKindOfChildMatchesTheReviewedPicture) {
   Capture(small, picture, 0);
   Capture(large, picture, 170);
 
-  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / "QuickRootComposition.png";
-  std::filesystem::create_directories(output.parent_path());
-  const std::vector<uint8_t> png = WritePng(picture, 0);
-  std::ofstream(output, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  const std::vector<uint8_t> referenceBytes =
-      ReadFile(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / "QuickRootComposition.png");
-  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
-  const TDecodedImage reference = ReadPng(referenceBytes, false);
-  ASSERT_EQ(reference.Width, picture.Width);
-  ASSERT_EQ(reference.Height, picture.Height);
-  int differences = 0;
-  for (size_t i = 0; i < picture.Pixels.size(); ++i)
-    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
-  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+  ExpectReviewedPicture(picture, "QuickRootComposition.png");
 }
 
 }  // namespace
