@@ -202,7 +202,9 @@ TEST_F(WheelDragTest, AFreedKnobInTheMiddleOfADragGivesThePointerBack) {
   Knob = nullptr;
   EXPECT_TRUE(Platform::IsCursorShown());
   EXPECT_FALSE(MouseRelocationRunning());
+  ASSERT_FALSE(Backend->CursorWarps().empty());
   EXPECT_EQ(Backend->CursorWarps().back(), pressed);
+  ASSERT_FALSE(Events.Log.empty());
   EXPECT_EQ(Events.Log.back(), "release 20") << "its drag ended as a release ends it";
 }
 

@@ -51,8 +51,10 @@ TWheelFixture::TWheelFixture() {
   Pump();
 }
 
+// The relocation is the process's: a test that failed with one running leaves none to the next.
 TWheelFixture::~TWheelFixture() {
   Owner.reset();
+  EndMouseRelocation();
   CommonQuickControls::Finalization();
 }
 
