@@ -7,6 +7,7 @@
 #include "src/controls/CustomSelector.h"
 #include "src/controls/CustomWheel.h"
 #include "src/controls/MouseRelocation.h"
+#include "src/controls/VectorSlider.h"
 #include "src/controls/VectorWheel.h"
 
 // The unit's start-up and shutdown (counted): the quick control framework, and the value controls' entries
