@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -480,6 +482,187 @@ TEST_P(VectorSliderReferenceTest, TheLevelBarMatchesTheReviewedPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Densities, VectorSliderReferenceTest, testing::Values(96, 192),
                          [](const auto& test) { return std::to_string(test.param); });
+
+// ---- the contact sheet ----
+
+constexpr uint32_t SheetColour = 0xFF62666A;
+constexpr uint32_t LabelColour = 0xFFF0ECE4;
+constexpr int32_t VerticalCell = 118, VerticalRow = 176;
+constexpr int32_t HorizontalCell = 158, HorizontalRow = 84;
+
+// One row of the sheet: what its cells are called and how each cell's slider is styled.
+struct TSheetRow {
+  bool Horizontal;
+  std::vector<std::u16string> Names;
+  std::function<void(TVectorSlider&, int32_t)> Style;
+};
+
+std::vector<std::u16string> NamesOf(std::initializer_list<const char16_t*> names) {
+  return {names.begin(), names.end()};
+}
+
+const std::vector<std::u16string>& RailNames() {
+  static const auto names = NamesOf({u"VSR_None", u"VSR_Line", u"VSR_Gauge", u"VSR_AltGauge", u"VSR_Carved",
+                                     u"VSR_GaugeDarkCenter", u"VSR_GaugeDarkCenterAlt"});
+  return names;
+}
+const std::vector<std::u16string>& PauseNames() {
+  static const auto names =
+      NamesOf({u"VSPS_InRuler", u"VSPS_None", u"VSPS_Dot", u"VSPS_Bar", u"VSPS_Ruler", u"VSPS_HorseShoe"});
+  return names;
+}
+const std::vector<std::u16string>& RulerNames() {
+  static const auto names = NamesOf(
+      {u"VSRU_None", u"VSRU_Transparent", u"VSRU_RulerIn", u"VSRU_RulerOut", u"VSRU_InterFillIn", u"VSRU_InterFill"});
+  return names;
+}
+const std::vector<std::u16string>& HandleNames() {
+  static const auto names =
+      NamesOf({u"VSH_None", u"VSH_Classic", u"VSH_ClassicAlt", u"VSH_ClassicChromed", u"VSH_Mixer", u"VSH_Flat",
+               u"VSH_SoftBumpKnob", u"VSH_ChromeKnob", u"VSH_ChromeKnob2", u"VSH_SimpleEqKnob", u"VSH_PointUp"});
+  return names;
+}
+const std::vector<std::u16string>& PointerNames() {
+  static const auto names = NamesOf({u"VSP_None", u"VSP_CarvedLine", u"VSP_FullCarvedLine", u"VSP_CarvedLine2",
+                                     u"VSP_Band", u"VSP_FullBand", u"VSP_Opening", u"VSP_Opening2", u"VSP_SideDots",
+                                     u"VSP_Grid", u"VSP_Holes", u"VSP_ColorLine", u"VSP_ColorDots"});
+  return names;
+}
+
+// Every rail, pause mark, ruler, handle and pointer style on vertical and horizontal sliders, each cell
+// otherwise plain, with its name below; the pointers on one handle of each family, and a row of states.
+// Written for a person to look at, not compared.
+TEST_F(VectorSliderPaintTest, AContactSheetShowsEveryStyle) {
+  std::vector<TSheetRow> rows;
+  for (const bool horizontal : {false, true}) {
+    rows.push_back({horizontal, RailNames(),
+                    [](TVectorSlider& s, int32_t i) { s.SetRailStyle(static_cast<TVectorSliderRailStyle>(i)); }});
+  }
+  for (const bool horizontal : {false, true}) {
+    rows.push_back({horizontal, PauseNames(), [](TVectorSlider& s, int32_t i) {
+                      s.SetOptions(wwRulerPauses);
+                      s.SetRulerBigSteps(4);
+                      s.SetValue(512);
+                      s.SetPauseStepStyle(static_cast<TVectorSliderPauseStepStyle>(i));
+                    }});
+  }
+  for (const bool horizontal : {false, true}) {
+    rows.push_back({horizontal, RulerNames(), [](TVectorSlider& s, int32_t i) {
+                      s.SetRulerStyle(static_cast<TVectorSliderRulerStyle>(i));
+                      s.SetVectorOptions(s.VectorOptions() | vwFillRuler);
+                    }});
+  }
+  for (const bool horizontal : {false, true}) {
+    rows.push_back({horizontal, HandleNames(),
+                    [](TVectorSlider& s, int32_t i) { s.SetHandleStyle(static_cast<TVectorSliderHandleStyle>(i)); }});
+  }
+  for (const TVectorSliderHandleStyle handle : {VSH_Classic, VSH_SoftBumpKnob, VSH_Mixer}) {
+    for (const bool horizontal : {false, true}) {
+      rows.push_back({horizontal, PointerNames(), [handle](TVectorSlider& s, int32_t i) {
+                        s.SetHandleStyle(handle);
+                        s.SetHandlePinch(handle == VSH_Mixer ? 0.15f : 0);
+                        s.SetHandleBorder(handle == VSH_Mixer ? 0.5f : 0);
+                        s.SetPointerStyle(static_cast<TVectorSliderPointerStyle>(i));
+                      }});
+    }
+  }
+  const auto states = NamesOf({u"lit classic", u"lit Opening2", u"lit knob", u"lit mixer", u"disabled", u"wwCentered",
+                               u"wwRight", u"reflection", u"rounded", u"pan 1", u"pan -1"});
+  const auto state = [](TVectorSlider& s, int32_t i) {
+    s.SetFillPressedColor(0x40D0FF);
+    s.SetHandlePressedColor(0xB0B8C0);
+    s.SetRailPressedSize(6);
+    switch (i) {
+      case 1:
+        s.SetPointerStyle(VSP_Opening2);
+        break;
+      case 2:
+        s.SetHandleStyle(VSH_ChromeKnob2);
+        break;
+      case 3:
+        s.SetHandleStyle(VSH_Mixer);
+        s.SetHandlePinch(0.15f);
+        break;
+      case 4:
+        s.SetOptions(wwShowDisabled);
+        break;
+      case 5:
+        s.SetOptions(wwCentered);
+        s.SetValue(900);
+        break;
+      case 6:
+        s.SetOptions(wwRight);
+        s.SetValue(300);
+        break;
+      case 7:
+        s.SetHandleStyle(VSH_Mixer);
+        s.SetHandlePinch(0.15f);
+        s.SetVectorOptions(s.VectorOptions() | vwReflection);
+        s.SetRailSize(6);
+        break;
+      case 8:
+        s.SetHandleCornerSize(0.3f);
+        s.SetHandleBorder(0.1f);
+        break;
+      case 9:
+        s.SetRulerPan(1);
+        break;
+      case 10:
+        s.SetRulerPan(-1);
+        break;
+      default:
+        break;
+    }
+    Show(&s, s.Value(), i < 4);
+  };
+  rows.push_back({false, states, state});
+  rows.push_back({true, states, state});
+
+  int32_t width = 0, height = 8;
+  for (const TSheetRow& row : rows) {
+    width = std::max(width, static_cast<int32_t>(row.Names.size()) * (row.Horizontal ? HorizontalCell : VerticalCell));
+    height += row.Horizontal ? HorizontalRow : VerticalRow;
+  }
+  TDIB sheet(width + 8, height);
+  sheet.FillRect({0, 0, sheet.Width(), sheet.Height()}, SheetColour, 256);
+  TQuickFont font;
+  font.SetName(u"P_Small");
+  int32_t y = 4;
+  for (const TSheetRow& row : rows) {
+    const int32_t cell = row.Horizontal ? HorizontalCell : VerticalCell;
+    const int32_t rowHeight = row.Horizontal ? HorizontalRow : VerticalRow;
+    for (size_t column = 0; column < row.Names.size(); ++column) {
+      TVectorSlider* slider = MakeSlider(row.Horizontal);
+      slider->SetRailSize(4);
+      slider->SetRailPressedSize(4);
+      row.Style(*slider, static_cast<int32_t>(column));
+      slider->UpdateOutsideRect();
+      const int32_t x = 4 + static_cast<int32_t>(column) * cell;
+      const int32_t left = x + (cell - slider->Width()) / 2, top = y + 8;
+      sheet.MoveOrigin(left, top);
+      const TRect saved = sheet.ClipRect();
+      sheet.IntersectClipRect(slider->OutsideRect());
+      slider->QuickCanvas()->SetDIB(&sheet);
+      slider->Paint();
+      slider->QuickCanvas()->SetDIB(nullptr);
+      sheet.SetClipRect(saved);
+      sheet.MoveOrigin(-left, -top);
+      TRect label{x, top + slider->Height() + 12, x + cell, y + rowHeight};
+      std::u16string text = row.Names[column];
+      sheet.TextOut(font, text, label, 0x2 | 0x18, LabelColour, 256);
+    }
+    y += rowHeight;
+  }
+  TDecodedImage picture;
+  picture.Width = sheet.Width();
+  picture.Height = sheet.Height();
+  picture.BitCount = 24;
+  for (int32_t row = 0; row < sheet.Height(); ++row) {
+    const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(row));
+    picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
+  }
+  EXPECT_TRUE(std::filesystem::exists(WriteTestPicture(picture, "VectorSliderStyles.png")));
+}
 
 }  // namespace
 }  // namespace controlstest
