@@ -16,9 +16,9 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/vcl/Forms.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
-#include "src/controls/VectorSlider.h"
 #include "src/graphics/DIBmp.h"
 
 namespace {
@@ -85,7 +85,7 @@ struct TBench : THeadlessBench {
   TVectorSlider* Fader = nullptr;
 
   TBench() {
-    VectorSlider::Initialization();
+    CommonQuickControls::Initialization();
     ApplyDensities(192, 0, 0, 0, 0);
     Host = Backend->CreateForeignWindow({0, 0, 800, 400});
     Bar96 = MakeOnPlate(BaseMetrics(), {10, 10}, {120, 30}, DesignLevelBar);
@@ -95,7 +95,7 @@ struct TBench : THeadlessBench {
   }
   ~TBench() {
     Owner.reset();
-    VectorSlider::Finalization();
+    CommonQuickControls::Finalization();
   }
 
   // A slider designed at 96 pixels per inch on a paint root of its own, scaled to the metrics' density.

@@ -26,6 +26,7 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Platform.h"
 #include "platform/vcl/Forms.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/QuickControls.h"
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/VectorWheel.h"
@@ -71,7 +72,7 @@ struct TBench : THeadlessBench {
   TVectorWheel* Knob192 = nullptr;
 
   TBench() {
-    VectorWheel::Initialization();
+    CommonQuickControls::Initialization();
     ApplyDensities(192, 0, 0, 0, 0);
     Host = Backend->CreateForeignWindow({0, 0, 600, 400});
     Knob96 = MakeKnob(BaseMetrics(), {10, 10});
@@ -80,7 +81,7 @@ struct TBench : THeadlessBench {
   }
   ~TBench() {
     Owner.reset();
-    VectorWheel::Finalization();
+    CommonQuickControls::Finalization();
   }
 
   TVectorWheel* MakeKnob(TDispMetrics* metrics, Platform::TPoint at) {

@@ -10,6 +10,10 @@ void RegisterValueControlClasses() {
   if (IsClassRegistered<TCustomSelector>()) return;
   RegisterCustomSelectorClass();
   RegisterCustomWheelClass();
+  RegisterVectorWheelClasses();
+  RegisterVectorSliderClass();
+  RegisterQuickLabelClass();
+  RegisterVectorBevelClass();
 }
 
 TUnitLifetime Lifetime;

@@ -326,11 +326,6 @@ class TVectorSlider : public TBaseVectorWheel {
   bool FRepeating = false;
 };
 
-// The slider's entry in the registry of classes that form resources name.
+// The slider's entry in the registry of classes that form resources name (after the knob's, whose base it
+// shares).
 void RegisterVectorSliderClass();
-
-// The unit's start-up and shutdown (counted): the knob's unit, and the slider's entry in the class registry.
-namespace VectorSlider {
-void Initialization();
-void Finalization();
-}  // namespace VectorSlider

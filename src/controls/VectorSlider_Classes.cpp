@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "platform/vcl/TypInfo.h"
-#include "platform/vcl/UnitLifetime.h"
 #include "src/controls/VectorSlider.h"
-#include "src/controls/VectorWheel.h"
 
 // The slider in the registry of form resources: its published properties in streaming order, each with the
 // constructor's value as the stream default a resource leaves out.
@@ -74,27 +72,9 @@ void RegisterVectorSlider() {
       .Property(u"PreciseHitTest", &S::PreciseHitTest, &S::SetPreciseHitTest, false);
 }
 
-TUnitLifetime Lifetime;
-
 }  // namespace
 
 void RegisterVectorSliderClass() {
   if (IsClassRegistered<TVectorSlider>()) return;
-  RegisterVectorWheelClasses();
   RegisterVectorSlider();
 }
-
-namespace VectorSlider {
-
-void Initialization() {
-  if (!Lifetime.Enter()) return;
-  VectorWheel::Initialization();
-  RegisterVectorSliderClass();
-}
-
-void Finalization() {
-  if (!Lifetime.Leave()) return;
-  VectorWheel::Finalization();
-}
-
-}  // namespace VectorSlider

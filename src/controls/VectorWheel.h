@@ -377,10 +377,3 @@ class TVectorWheel : public TBaseVectorWheel {
 
 // The entries of TBaseVectorWheel and TVectorWheel in the registry of classes that form resources name.
 void RegisterVectorWheelClasses();
-
-// The unit's start-up and shutdown (counted): the value controls, and the knob's entries in the class
-// registry.
-namespace VectorWheel {
-void Initialization();
-void Finalization();
-}  // namespace VectorWheel

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "platform/vcl/TypInfo.h"
-#include "platform/vcl/UnitLifetime.h"
-#include "src/controls/CommonQuickControls.h"
 #include "src/controls/VectorWheel.h"
 
 // The knob classes in the registry of form resources: their published properties in streaming order, with
@@ -98,8 +96,6 @@ void RegisterVectorWheel() {
   PropertyOf(info, u"Color").IsDefault = [](const TPersistent*) { return true; };
 }
 
-TUnitLifetime Lifetime;
-
 }  // namespace
 
 void RegisterVectorWheelClasses() {
@@ -107,18 +103,3 @@ void RegisterVectorWheelClasses() {
   RegisterBaseVectorWheel();
   RegisterVectorWheel();
 }
-
-namespace VectorWheel {
-
-void Initialization() {
-  if (!Lifetime.Enter()) return;
-  CommonQuickControls::Initialization();
-  RegisterVectorWheelClasses();
-}
-
-void Finalization() {
-  if (!Lifetime.Leave()) return;
-  CommonQuickControls::Finalization();
-}
-
-}  // namespace VectorWheel

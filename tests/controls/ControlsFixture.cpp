@@ -1,5 +1,6 @@
 #include "tests/controls/ControlsFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,27 +30,28 @@ bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect
 
 }  // namespace
 
-std::string WriteTestPicture(const TDecodedImage& picture, const std::string& name) {
-  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / name;
-  std::filesystem::create_directories(output.parent_path());
-  const std::vector<uint8_t> png = WritePng(picture, 0);
-  std::ofstream(output, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return output.string();
+Platform::TRect ChangedBox(const TDIB& dib, uint32_t background, const Platform::TRect& area) {
+  Platform::TRect box{area.Right, area.Bottom, area.Left, area.Top};
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    for (int32_t x = area.Left; x < area.Right; ++x) {
+      if (dib.GetPixel(x, y) == background) continue;
+      box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+    }
+  }
+  return Platform::IsRectEmpty(box) ? Platform::TRect{} : box;
 }
 
-void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name) {
-  const std::string output = WriteTestPicture(picture, name);
-  std::ifstream file(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / name, std::ios::binary);
-  const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
-  const TDecodedImage reference = ReadPng(referenceBytes, false);
-  ASSERT_EQ(reference.Width, picture.Width);
-  ASSERT_EQ(reference.Height, picture.Height);
-  int differences = 0;
-  for (size_t i = 0; i < picture.Pixels.size(); ++i)
-    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
-  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+Platform::TRect ChangedBox(const TDIB& dib, uint32_t background) {
+  return ChangedBox(dib, background, {0, 0, dib.Width(), dib.Height()});
+}
+
+bool HasPixel(const TDIB& dib, uint32_t colour) {
+  for (int32_t y = 0; y < dib.Height(); ++y) {
+    for (int32_t x = 0; x < dib.Width(); ++x) {
+      if (dib.GetPixel(x, y) == colour) return true;
+    }
+  }
+  return false;
 }
 
 void TFillControl::Paint() {
@@ -109,6 +111,45 @@ void TControlsFixture::ReadSettings(const std::string& lines) {
   ReadSharedSettings();
 }
 
+std::unique_ptr<TDIB> TControlsFixture::ScreenImage(const TControl* control) const {
+  auto image = std::make_unique<TDIB>(control->Width(), control->Height());
+  for (int32_t y = 0; y < control->Height(); ++y) {
+    for (int32_t x = 0; x < control->Width(); ++x) image->SetPixel(x, y, PixelAt(control, x, y));
+  }
+  return image;
+}
+
+void TControlsFixture::Capture(const TControl* control, TDecodedImage& picture, Platform::TPoint at) const {
+  for (int32_t row = 0; row < control->Height(); ++row) {
+    for (int32_t column = 0; column < control->Width(); ++column) {
+      picture.Pixels[static_cast<size_t>(at.Y + row) * picture.Width + at.X + column] = PixelAt(control, column, row);
+    }
+  }
+}
+
+std::filesystem::path TControlsFixture::WritePicture(const TDecodedImage& picture, const std::string& name) {
+  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / name;
+  std::filesystem::create_directories(output.parent_path());
+  const std::vector<uint8_t> png = WritePng(picture, 0);
+  std::ofstream(output, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  return output;
+}
+
+void TControlsFixture::ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name) {
+  const std::filesystem::path output = WritePicture(picture, name);
+  std::ifstream file(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / name, std::ios::binary);
+  const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
+  const TDecodedImage reference = ReadPng(referenceBytes, false);
+  ASSERT_EQ(reference.Width, picture.Width);
+  ASSERT_EQ(reference.Height, picture.Height);
+  int differences = 0;
+  for (size_t i = 0; i < picture.Pixels.size(); ++i)
+    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
+  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+}
+
 TFormsFixture::TFormsFixture() { WPControl::Initialization(); }
 
 TFormsFixture::~TFormsFixture() { WPControl::Finalization(); }
@@ -122,6 +163,13 @@ void TFormsFixture::EmbedShown(TWinControl* control, int32_t width, int32_t heig
 
 void TFormsFixture::PointAt(const TControl* control, int32_t x, int32_t y) {
   Backend->InjectMouseMove(control->ClientToScreen({x, y}));
+  Pump();
+}
+
+void TFormsFixture::Press(const TControl* control, int32_t x, int32_t y) {
+  const Platform::TPoint at = control->ClientToScreen({x, y});
+  Backend->InjectMouseDown(Platform::pbLeft, at);
+  Backend->InjectMouseUp(Platform::pbLeft, at);
   Pump();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,10 @@ constexpr int32_t PlatformColour(uint32_t dib) {
   return static_cast<int32_t>(((dib & 0xFF) << 16) | (dib & 0xFF00) | ((dib >> 16) & 0xFF));
 }
 
-// Writes the picture as a PNG file of that name into the tests' output folder, for a person to look at.
-std::string WriteTestPicture(const TDecodedImage& picture, const std::string& name);
-// Writes the picture as WriteTestPicture does and holds it to the reviewed picture of the same name in
-// tests/data, every colour channel of every pixel.
-void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name);
+// The box of the pixels of `area` whose colour is not `background`; empty when every one is.
+Platform::TRect ChangedBox(const TDIB& dib, uint32_t background, const Platform::TRect& area);
+Platform::TRect ChangedBox(const TDIB& dib, uint32_t background);
+bool HasPixel(const TDIB& dib, uint32_t colour);
 
 // A windowless quick control that fills its bitmap (or, without one, its context) with a colour, and
 // writes down each paint: the bitmap's clip rectangle it got, in its own coordinates.
@@ -101,6 +101,15 @@ class TControlsFixture : public testing::Test {
   // Replaces the store with these lines of the shared settings key (empty: the key is absent) and reads
   // them again.
   void ReadSettings(const std::string& lines);
+  // The control's pixels as the screen shows them, in its own coordinates.
+  std::unique_ptr<TDIB> ScreenImage(const TControl* control) const;
+  // The control as the screen shows it, into the picture with its top-left at `at`.
+  void Capture(const TControl* control, TDecodedImage& picture, Platform::TPoint at) const;
+  // Writes the picture into the tests' output folder as `name`, for review; answers where it went.
+  static std::filesystem::path WritePicture(const TDecodedImage& picture, const std::string& name);
+  // Writes the picture for review, then holds it to the reviewed picture of that name in tests/data:
+  // every pixel's colour must be the same.
+  static void ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name);
 
   supporttest::TSettingsFile Settings;
   Platform::Headless::THeadlessBackend* Backend;
@@ -120,6 +129,8 @@ class TFormsFixture : public TControlsFixture {
   void EmbedShown(TWinControl* control, int32_t width, int32_t height);
   // The pointer over a point of the control, the move delivered.
   void PointAt(const TControl* control, int32_t x, int32_t y);
+  // The left button pressed and let go at a point of the control, both delivered.
+  void Press(const TControl* control, int32_t x, int32_t y);
   // The wheel turned by `delta` where the pointer is, the turn delivered.
   void TurnWheel(int32_t delta);
   // A knob that writes into Log what wheel reaches it.

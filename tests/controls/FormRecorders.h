@@ -83,6 +83,13 @@ class TKeyRecorder : public TInputRecorder<TCustomControl> {
   }
 };
 
+// Writes down every control the mouse pressed, in order: an OnMouseDown handler.
+struct TPressRecorder {
+  std::vector<const TObject*> Pressed;
+  void MouseDown(TObject* sender, TMouseButton, TShiftState, int32_t, int32_t) { Pressed.push_back(sender); }
+  TMouseEvent Handler() { return TMouseEvent::Of<&TPressRecorder::MouseDown>(this); }
+};
+
 // A windowless quick control that writes down the wheel reaching it and takes it when told.
 class TWheelRecorder : public TWheelRecording<TQuickGraphicControl> {
  public:

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "src/controls/QuickDispMetrics.h"
-#include "src/graphics/DecodedImage.h"
 #include "tests/controls/ControlsFixture.h"
 
 namespace controlstest {
@@ -81,14 +80,6 @@ class ReferencePictureTest : public TControlsFixture {
     root->SetParentWindow(Host());
     return root;
   }
-  // The root as the screen shows it, into the picture at (x, 0).
-  void Capture(const TControl* root, TDecodedImage& picture, int32_t x) const {
-    for (int32_t row = 0; row < root->Height(); ++row) {
-      for (int32_t column = 0; column < root->Width(); ++column) {
-        picture.Pixels[static_cast<size_t>(row) * picture.Width + x + column] = PixelAt(root, column, row);
-      }
-    }
-  }
 };
 
 // The 96 composition on the left, the 192 one (twice its size, lines of the 192 metrics) on the right.
@@ -104,9 +95,8 @@ TEST_F(ReferencePictureTest, ARootOfEveryKindOfChildMatchesTheReviewedPicture) {
   picture.Height = large->Height();
   picture.BitCount = 24;
   picture.Pixels.assign(static_cast<size_t>(picture.Width) * picture.Height, Black);
-  Capture(small, picture, 0);
-  Capture(large, picture, 170);
-
+  Capture(small, picture, {0, 0});
+  Capture(large, picture, {170, 0});
   ExpectReviewedPicture(picture, "QuickRootComposition.png");
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/vcl/FormResources.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/QuickAnimation.h"
-#include "src/controls/VectorSlider.h"
 #include "src/controls/WPControl.h"
 #include "tests/controls/ControlsFixture.h"
 
@@ -66,11 +66,11 @@ inline constexpr uint32_t LevelBody = 0xFF2E3438;
 
 class TVectorSliderFixture : public TFormsFixture {
  protected:
-  TVectorSliderFixture() { VectorSlider::Initialization(); }
+  TVectorSliderFixture() { CommonQuickControls::Initialization(); }
   ~TVectorSliderFixture() override {
     Owner.reset();
     QuickAnimation::SetAnimationLevel(2);
-    VectorSlider::Finalization();
+    CommonQuickControls::Finalization();
   }
 
   // The editor's level bar read from its resource; on a shown plate when one is given.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/vcl/FormResources.h"
+#include "src/controls/CommonQuickControls.h"
 #include "src/controls/VectorWheel.h"
 #include "src/controls/WPControl.h"
 #include "tests/controls/ControlsFixture.h"
@@ -60,10 +61,10 @@ inline double Degrees(double radians) {
 
 class TVectorWheelFixture : public TFormsFixture {
  protected:
-  TVectorWheelFixture() { VectorWheel::Initialization(); }
+  TVectorWheelFixture() { CommonQuickControls::Initialization(); }
   ~TVectorWheelFixture() override {
     Owner.reset();
-    VectorWheel::Finalization();
+    CommonQuickControls::Finalization();
   }
 
   // The editor's knob read from its resource; on a shown plate when one is given.

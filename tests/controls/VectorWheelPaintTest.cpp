@@ -219,6 +219,40 @@ TEST_F(VectorWheelPaintTest, TheDisabledLookDimsTheWedgeAndThePointer) {
   EXPECT_FALSE(knob->FXOn());
 }
 
+// The owner's hooks: the fill colour about to be used, and a faint wedge of its own over the gauge.
+struct TKnobHooks {
+  TColor Fill = 0x00FF00;
+  int Calls = 0;
+  void AdjustParams(TObject*, TParams_VectorWheel& params) {
+    ++Calls;
+    params.FillColor = Fill;
+  }
+  void GhostCircle(TObject*, TColor& color, float& sa, float& ea, float&) {
+    ++Calls;
+    color = 0xFFFFFF;
+    ea = sa - 5.3855f;  // the whole sweep, wherever the pointer is
+  }
+};
+
+TEST_F(VectorWheelPaintTest, TheOwnerMayChangeTheFillAndAddAGhostWedge) {
+  TVectorWheel* knob = KnobOnPlate();
+  TKnobHooks hooks;
+  knob->OnAdjustParams = TOnAdjustParams_VectorWheel::Of<&TKnobHooks::AdjustParams>(&hooks);
+  Show(knob, AtMax);
+  EXPECT_GT(hooks.Calls, 0);
+  for (const Platform::TPoint& p : GaugeBand()) EXPECT_EQ(Pixel(knob, p.X, p.Y), 0xFF00FF00u) << p.X << ", " << p.Y;
+  knob->OnAdjustParams = {};
+  Show(knob, AtMin);
+  const std::vector<uint32_t> plain = Pixels(knob);
+  knob->OnGhostVectorCircle = TOnGhostVectorCircle::Of<&TKnobHooks::GhostCircle>(&hooks);
+  knob->Invalidate();
+  Pump();
+  // White at alpha 0x20 over the rail, where no value is lit.
+  for (const Platform::TPoint& p : GaugeBand()) {
+    EXPECT_GT(Luma(Pixel(knob, p.X, p.Y)), Luma(plain[p.Y * 46 + p.X])) << p.X << ", " << p.Y;
+  }
+}
+
 // ---- reference pictures ----
 
 // The knob at Min, middle, Max and full highlight, side by side, as the screen shows it on the plate.
@@ -236,11 +270,7 @@ TEST_P(VectorWheelReferenceTest, TheEditorsKnobMatchesTheReviewedPicture) {
   picture.Pixels.resize(static_cast<size_t>(picture.Width) * picture.Height);
   for (const TKnobState state : {AtMin, AtMiddle, AtMax, Highlighted}) {
     Show(knob, state);
-    const std::vector<uint32_t> pixels = Pixels(knob);
-    for (int32_t y = 0; y < knob->Height(); ++y)
-      for (int32_t x = 0; x < knob->Width(); ++x)
-        picture.Pixels[static_cast<size_t>(y) * picture.Width + state * knob->Width() + x] =
-            pixels[static_cast<size_t>(y) * knob->Width() + x];
+    Capture(knob, picture, {state * knob->Width(), 0});
   }
   ExpectReviewedPicture(picture, "EditorKnob" + std::to_string(ppi) + ".png");
 }
@@ -364,7 +394,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
     const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(y));
     picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
   }
-  EXPECT_TRUE(std::filesystem::exists(WriteTestPicture(picture, "VectorWheelStyles.png")));
+  EXPECT_TRUE(std::filesystem::exists(WritePicture(picture, "VectorWheelStyles.png")));
 }
 
 }  // namespace

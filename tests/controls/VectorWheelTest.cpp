@@ -275,9 +275,10 @@ TEST_F(VectorWheelTest, TheOutsideRectangleGrowsWhereTheKnobDrawsBeyondItsBounds
     TRect Outside;
   } const cases[] = {
       {"the editor's", 0.2f, wwSmoothing, VWPS_Dot, {0, 0, 46, 40}},
-      {"a long shadow", 1.0f, wwSmoothing, VWPS_Dot, {0, 0, 46, 48}},          // Round(20 + 28 + 0.4999999702)
-      {"dots at its pause", 0.2f, wwRulerPauses, VWPS_Dot, {-4, -4, 50, 44}},  // dots of 2 beyond 2 units
-      {"arcs at its pause", 0.2f, wwRulerPauses, VWPS_Arc, {-4, -4, 50, 44}},  // Round(1.5 + 2 + 0.4999999702)
+      {"a long shadow", 1.0f, wwSmoothing, VWPS_Dot, {0, 0, 46, 48}},            // Round(20 + 28 + 0.4999999702)
+      {"a shadow into a pixel", 1.025f, wwSmoothing, VWPS_Dot, {0, 0, 46, 49}},  // 20 + 28.35 reaches row 48
+      {"dots at its pause", 0.2f, wwRulerPauses, VWPS_Dot, {-4, -4, 50, 44}},    // dots of 2 beyond 2 units
+      {"arcs at its pause", 0.2f, wwRulerPauses, VWPS_Arc, {-4, -4, 50, 44}},    // Round(1.5 + 2 + 0.4999999702)
       {"arrows at its pause", 0.2f, wwRulerPauses, VWPS_Arrow, {-4, -4, 50, 44}},
       {"ticks at its pause", 0.2f, wwRulerPauses, VWPS_Ruler, {-6, -6, 52, 46}},  // Round(3.25 + 2 + 0.4999999702)
       {"an unmarked pause", 0.2f, wwRulerPauses, VWPS_None, {0, 0, 46, 40}},
