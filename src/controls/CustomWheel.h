@@ -10,6 +10,7 @@
 #include "src/controls/CustomSelector.h"
 
 class TDispMetrics;
+struct TouchPoint;
 
 // Members of a wheel's Options (bit i = the i-th member).
 enum TWheelOption : uint32_t {
@@ -181,6 +182,8 @@ class TCustomWheel : public TCustomSelector {
   void MouseUp(TMouseButton button, TShiftState shift, int32_t x, int32_t y) override;
   // Always takes the wheel.
   bool DoMouseWheel(TShiftState shift, int32_t wheelDelta, TPoint mousePos) override;
+  // A finger on a knob that takes touches itself (csTouch) drags it through the touch engine.
+  void DoTouch() override;
   void ChangeScale(int32_t m, int32_t d) override;
   void UpdateHotRect() override;
 
@@ -218,6 +221,9 @@ class TCustomWheel : public TCustomSelector {
   bool BeginDragOrRepeat(TShiftState shift, int32_t x, int32_t y);
   void DragStep(TShiftState shift);
   void EndDrag(TShiftState shift);
+  void TouchDown(TouchPoint& point);
+  void TouchStep(TouchPoint& point);
+  void TouchUp();
   void EndTouchGesture();
 
   TWheelOptions FOptions = wwAutoSize;
