@@ -661,7 +661,7 @@ TEST_F(VectorSliderPaintTest, AContactSheetShowsEveryStyle) {
     const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(row));
     picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
   }
-  EXPECT_TRUE(std::filesystem::exists(WriteTestPicture(picture, "VectorSliderStyles.png")));
+  EXPECT_TRUE(std::filesystem::exists(WritePicture(picture, "VectorSliderStyles.png")));
 }
 
 }  // namespace
