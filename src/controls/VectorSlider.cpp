@@ -12,6 +12,7 @@
 #include "src/controls/QuickPaintRoot.h"
 #include "src/controls/WheelArithmetic.h"
 #include "src/support/ColorHelpers.h"
+#include "src/support/FlagScope.h"
 
 // The slider's model: its properties, its geometry both ways (a value to a place, a place to a value), its
 // increment zones, automatic sizing and scaling.
@@ -24,20 +25,6 @@ namespace {
 constexpr float JustUnderHalf = 0.4999999701976776f;
 // The increment zone reaches a fifth of the handle beyond it at each end.
 constexpr float ZoneGrowth = 0.2f;
-
-int32_t Round(double value) { return static_cast<int32_t>(RoundedToInt64(value)); }
-
-// Sets a flag for the life of a scope, whatever leaves it.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
 
 }  // namespace
 
@@ -100,6 +87,8 @@ void TVectorSlider::SetPointerStyle(TVectorSliderPointerStyle style) {
   FLook.PointerStyle = style;
   Invalidate();
 }
+
+int32_t TVectorSlider::Round(double value) { return LimitedToInt32(RoundedToInt64(value)); }
 
 uint32_t TVectorSlider::DibColour(TColor color, uint8_t alpha) {
   const auto c = static_cast<uint32_t>(color);

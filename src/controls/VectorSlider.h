@@ -269,6 +269,18 @@ class TVectorSlider : public TBaseVectorWheel {
     float X0, X1, Y0, Y1, Pinch, Bulge;
   };
 
+  // The renderer's blend modes the paint uses, and the black of every handle's shadow.
+  static constexpr int32_t NormalBlend = 28;
+  static constexpr int32_t ScreenBlend = 15;
+  static constexpr int32_t OverlayBlend = 16;
+  static constexpr int32_t HardLightBlend = 21;
+  static constexpr uint32_t ShadowColour = 0x48000000;
+  // A quarter turn in single precision: the horizontal slider's transform, the second chrome's shine.
+  static constexpr float QuarterTurn = 1.5707963705062866f;
+
+  // Round half to even, into the 32-bit range.
+  static int32_t Round(double value);
+  static TRectF Grown(const TRectF& r, float by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
   // A colour in the bitmap's order (red and blue exchanged), premultiplied by `alpha`: what the shapes
   // and the renderer take.
   static uint32_t DibColour(TColor color, uint8_t alpha = 0xFF);

@@ -3,7 +3,6 @@
 
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/VectorSlider.h"
-#include "src/controls/WheelArithmetic.h"
 #include "src/support/ColorHelpers.h"
 
 // The handle, the last layer of the paint, in control coordinates with fills only: what its three families
@@ -11,16 +10,6 @@
 // cap in two passes each) with their pointers.
 
 namespace {
-
-constexpr int32_t NormalBlend = 28;
-constexpr int32_t HardLightBlend = 21;
-constexpr int32_t OverlayBlend = 16;
-constexpr int32_t ScreenBlend = 15;
-constexpr uint32_t ShadowColour = 0x48000000;
-
-int32_t Round(double value) { return static_cast<int32_t>(WheelArithmetic::RoundedToInt64(value)); }
-
-TRectF Grown(const TRectF& r, float by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
 
 // A grey of `value` in every colour channel and none in alpha: what the pixel modes add or take away.
 uint32_t Grey(int32_t value) {

@@ -3,7 +3,6 @@
 
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/VectorSlider.h"
-#include "src/controls/WheelArithmetic.h"
 #include "src/support/ColorHelpers.h"
 
 // The fader caps, seen in perspective: a mixer's cap with curved side faces, a flat one, and an arrow that
@@ -11,10 +10,7 @@
 
 namespace {
 
-constexpr uint32_t ShadowColour = 0x48000000;
 constexpr uint32_t Black = 0xFF000000;
-
-int32_t Round(double value) { return static_cast<int32_t>(WheelArithmetic::RoundedToInt64(value)); }
 
 }  // namespace
 

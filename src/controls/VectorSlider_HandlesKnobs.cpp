@@ -3,7 +3,6 @@
 
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/VectorSlider.h"
-#include "src/controls/WheelArithmetic.h"
 #include "src/support/ColorHelpers.h"
 
 // The round knobs that slide along the rail: a soft bump, two chromes with an added shine, and the plain
@@ -11,12 +10,7 @@
 
 namespace {
 
-constexpr uint32_t ShadowColour = 0x48000000;
 constexpr uint32_t White = 0xFFFFFFFF;
-// A quarter turn in single precision, the second chrome's shine turning with the highlight.
-constexpr float QuarterTurn = 1.5707963705062866f;
-
-int32_t Round(double value) { return static_cast<int32_t>(WheelArithmetic::RoundedToInt64(value)); }
 
 }  // namespace
 

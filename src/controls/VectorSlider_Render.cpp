@@ -3,24 +3,11 @@
 
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/VectorSlider.h"
-#include "src/controls/WheelArithmetic.h"
 #include "src/support/ColorHelpers.h"
 
 // The paint of a slider: the values every layer shares, the order of the layers (rail with the value fill,
 // pause marks, ruler, handle), and the rails. Rails are drawn with the renderer in working space; a
 // horizontal slider turns the renderer by a quarter so that they land in control space.
-
-namespace {
-
-constexpr int32_t NormalBlend = 28;
-// A quarter turn in single precision, as the horizontal slider's transform takes it.
-constexpr double QuarterTurn = 1.5707963705062866;
-
-int32_t Round(double value) { return static_cast<int32_t>(WheelArithmetic::RoundedToInt64(value)); }
-
-TRectF Grown(const TRectF& r, float by) { return {r.Left - by, r.Top - by, r.Right + by, r.Bottom + by}; }
-
-}  // namespace
 
 void TVectorSlider::Paint() {
   TDIB* dib = QuickCanvas()->DIB();
