@@ -417,6 +417,28 @@ TEST_F(VectorSliderPaintTest, PointersDrawOnlyOnTheHandlesThatCarryThem) {
   }
 }
 
+// A bitmap without pixels (the scratch pool's empty one, or no renderer) takes every style and draws nothing.
+TEST_F(VectorSliderPaintTest, AnEmptyBitmapTakesEveryStyle) {
+  TDIB empty;
+  for (const bool horizontal : {false, true}) {
+    TVectorSlider* slider = MakeSlider(horizontal);
+    slider->SetOptions(wwRulerPauses);
+    slider->SetRulerBigSteps(4);
+    for (int32_t handle = VSH_None; handle <= VSH_PointUp; ++handle) {
+      slider->SetHandleStyle(static_cast<TVectorSliderHandleStyle>(handle));
+      slider->SetRailStyle(static_cast<TVectorSliderRailStyle>(handle % (VSR_GaugeDarkCenterAlt + 1)));
+      slider->SetRulerStyle(static_cast<TVectorSliderRulerStyle>(handle % (VSRU_InterFill + 1)));
+      slider->SetPauseStepStyle(static_cast<TVectorSliderPauseStepStyle>(handle % (VSPS_HorseShoe + 1)));
+      slider->SetPointerStyle(static_cast<TVectorSliderPointerStyle>(handle));
+      slider->QuickCanvas()->SetDIB(&empty);
+      slider->Paint();
+      slider->QuickCanvas()->SetDIB(nullptr);
+    }
+  }
+  EXPECT_TRUE(empty.Empty());
+  EXPECT_FALSE(empty.HasAgg()) << "no renderer for a bitmap without pixels";
+}
+
 // Every style draws inside the outside rectangle: what the paint lists give the slider to paint in.
 TEST_F(VectorSliderPaintTest, EveryStyleDrawsInsideTheOutsideRectangle) {
   for (const bool horizontal : {false, true}) {
