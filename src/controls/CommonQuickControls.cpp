@@ -11,6 +11,7 @@ void RegisterValueControlClasses() {
   RegisterCustomSelectorClass();
   RegisterCustomWheelClass();
   RegisterVectorWheelClasses();
+  RegisterVectorSliderClass();
   RegisterQuickLabelClass();
   RegisterVectorBevelClass();
 }

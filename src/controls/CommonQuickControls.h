@@ -9,6 +9,7 @@
 #include "src/controls/MouseRelocation.h"
 #include "src/controls/QuickLabel.h"
 #include "src/controls/VectorBevel.h"
+#include "src/controls/VectorSlider.h"
 #include "src/controls/VectorWheel.h"
 
 // The unit's start-up and shutdown (counted): the quick control framework, and the value controls' entries

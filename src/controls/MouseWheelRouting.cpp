@@ -3,24 +3,9 @@
 #include "platform/core/Input.h"
 #include "platform/vcl/ControlMessages.h"
 #include "platform/vcl/WinControl.h"
+#include "src/support/FlagScope.h"
 
 using Platform::TMessage;
-
-namespace {
-
-// Raises a flag for as long as it lives, so that no exception leaves it raised.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& FFlag;
-};
-
-}  // namespace
 
 TWheelNotification ReadWheelNotification(const TMessage& message) {
   TWheelNotification wheel;
