@@ -391,6 +391,7 @@ TEST_P(EditorPictureTest, TheEditorAfterConstructionMatchesTheReviewedPicture) {
 TEST_P(EditorPictureTest, TheEditorAfterTheDragMatchesTheReviewedPicture) {
   TTestPlug& plug = ShownAtDensity();
   DragAmountKnob(plug);
+  EXPECT_EQ(plug.ParamValues[1], GetParam() == 192 ? DraggedAmountAt192 : DraggedAmount);
   EXPECT_EQ(plug.Form()->AmountSlider->Value(), plug.ParamValues[1]);
   ExpectReviewed(EditorPicture(plug), "Editor" + std::to_string(GetParam()) + "Dragged.png");
 }
