@@ -358,7 +358,7 @@ TEST_F(EditorMessagesTest, InstancesDestroyedInAnyOrderWhileShownLeaveNothingBeh
 
 // --- message 35
 
-class EditorPictureTest : public EditorMessagesTest {
+class EditorPictureMessageTest : public EditorMessagesTest {
  protected:
   static constexpr uint8_t Untouched = 0xA5;
 
@@ -401,7 +401,7 @@ class EditorPictureTest : public EditorMessagesTest {
   std::vector<uint8_t> Pixels;
 };
 
-TEST_F(EditorPictureTest, ThePictureIsWhatTheScreenShowsBottomUpInBlueGreenRed) {
+TEST_F(EditorPictureMessageTest, ThePictureIsWhatTheScreenShowsBottomUpInBlueGreenRed) {
   const TEditorPictureRecord record = Ask(500, 500);
   EXPECT_EQ(record.OutWidth, 120);
   EXPECT_EQ(record.OutHeight, 40);
@@ -411,7 +411,7 @@ TEST_F(EditorPictureTest, ThePictureIsWhatTheScreenShowsBottomUpInBlueGreenRed) 
   EXPECT_EQ(Pixels[2], 0x31);
 }
 
-TEST_F(EditorPictureTest, TheMaximumClipsToTheLeftColumnsAndTopRows) {
+TEST_F(EditorPictureMessageTest, TheMaximumClipsToTheLeftColumnsAndTopRows) {
   struct TCase {
     int32_t MaxWidth, MaxHeight, Width, Height;
   };
@@ -423,7 +423,7 @@ TEST_F(EditorPictureTest, TheMaximumClipsToTheLeftColumnsAndTopRows) {
   }
 }
 
-TEST_F(EditorPictureTest, NothingHappensWhenThePictureIsThereOrThereIsNoEditorWindow) {
+TEST_F(EditorPictureMessageTest, NothingHappensWhenThePictureIsThereOrThereIsNoEditorWindow) {
   TEditorPictureRecord record = Ask(500, 500, 33);
   EXPECT_EQ(record.OutWidth, 33);
   EXPECT_EQ(record.OutHeight, -7);
@@ -443,7 +443,7 @@ TEST_F(EditorPictureTest, NothingHappensWhenThePictureIsThereOrThereIsNoEditorWi
 }
 
 // A maximum of 0 or less makes that side 0 (never negative) and nothing is written.
-TEST_F(EditorPictureTest, ZeroOrNegativeMaximaPaintNothing) {
+TEST_F(EditorPictureMessageTest, ZeroOrNegativeMaximaPaintNothing) {
   struct TCase {
     int32_t MaxWidth, MaxHeight, Width, Height;
   };
@@ -458,7 +458,7 @@ TEST_F(EditorPictureTest, ZeroOrNegativeMaximaPaintNothing) {
 
 // The editor's window may belong to a control that is not a quick one: its first windowed quick child is
 // pictured then.
-TEST_F(EditorPictureTest, ThePictureOfAPlainWindowIsItsFirstQuickChild) {
+TEST_F(EditorPictureMessageTest, ThePictureOfAPlainWindowIsItsFirstQuickChild) {
   Plug->EditorHandle = Editor.Form->Handle();
   Editor.Panel->SetParentWindow(0);
   Editor.Panel->SetParent(Editor.Form);
