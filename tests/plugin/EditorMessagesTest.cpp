@@ -167,39 +167,43 @@ TEST_F(EditorMessagesTest, TheHintStaysWhileAKnobHoldsTheMouse) {
   EXPECT_EQ(TakeHints(plug), TLines{""}) << "without the capture the poll finds the caption";
 }
 
+// Two instances with their editors shown, the first above the second.
+class TwoEditorsTest : public EditorMessagesTest {
+ protected:
+  TwoEditorsTest() : First(CreatePlug()), Second(CreatePlug()) {
+    Show(First);
+    Show(Second, {100, 300});
+  }
+
+  TTestPlug& First;
+  TTestPlug& Second;
+};
+
 // The second instance is shown last, so it is asked first; a point over no editor goes to the first shown.
-TEST_F(EditorMessagesTest, TwoShownEditorsRouteHintsToTheInstanceUnderTheMouse) {
-  TTestPlug& first = CreatePlug();
-  TTestPlug& second = CreatePlug();
-  Show(first);
-  Show(second, {100, 300});
-  PointAt(Middle(second.Form()->AmountWheel));
-  EXPECT_EQ(TakeHints(second), TLines{"^b^aAmount"});
-  EXPECT_EQ(TakeHints(first), TLines{});
-  PointAt(Middle(first.Form()->FrequencyWheel));
-  PointAt(Middle(first.Form()->FreqLabel));
-  EXPECT_EQ(TakeHints(first), (TLines{"^b^aFrequency", ""}));
-  EXPECT_EQ(TakeHints(second), TLines{});
-  PointAt(Middle(second.Form()->AmountWheel));
+TEST_F(TwoEditorsTest, HintsGoToTheInstanceUnderTheMouse) {
+  PointAt(Middle(Second.Form()->AmountWheel));
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  EXPECT_EQ(TakeHints(First), TLines{});
+  PointAt(Middle(First.Form()->FrequencyWheel));
+  PointAt(Middle(First.Form()->FreqLabel));
+  EXPECT_EQ(TakeHints(First), (TLines{"^b^aFrequency", ""}));
+  EXPECT_EQ(TakeHints(Second), TLines{});
+  PointAt(Middle(Second.Form()->AmountWheel));
   PointAt({900, 50});
-  EXPECT_EQ(TakeHints(second), TLines{"^b^aAmount"});
-  EXPECT_EQ(TakeHints(first), TLines{""}) << "over no control: the first shown";
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  EXPECT_EQ(TakeHints(First), TLines{""}) << "over no control: the first shown";
 }
 
-TEST_F(EditorMessagesTest, HidingTheFirstKeepsThePollAndHidingBothStopsIt) {
-  TTestPlug& first = CreatePlug();
-  TTestPlug& second = CreatePlug();
-  Show(first);
-  Show(second, {100, 300});
-  Hide(first);
-  PointAt(Middle(second.Form()->AmountWheel));
-  EXPECT_EQ(TakeHints(second), TLines{"^b^aAmount"});
-  Hide(second);
+TEST_F(TwoEditorsTest, HidingTheFirstKeepsThePollAndHidingBothStopsIt) {
+  Hide(First);
+  PointAt(Middle(Second.Form()->AmountWheel));
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  Hide(Second);
   const TControl* last = Application().HintControl();
-  PointAt(Middle(second.Form()->AmountLabel));
+  PointAt(Middle(Second.Form()->AmountLabel));
   EXPECT_EQ(Application().HintControl(), last) << "nothing polls any more";
-  EXPECT_EQ(TakeHints(first), TLines{});
-  EXPECT_EQ(TakeHints(second), TLines{});
+  EXPECT_EQ(TakeHints(First), TLines{});
+  EXPECT_EQ(TakeHints(Second), TLines{});
 }
 
 // --- idle and the main window
