@@ -78,13 +78,19 @@ std::string SnapshotNotes() {
 
 std::string EditorNotes() {
   return Wrapped(
-             "Needs an X display (DISPLAY). Every parameter change, hint and host message of the plug-in is "
+             "Needs an X display (DISPLAY). Once the editor shows, 'HostWindow XID WIDTHxHEIGHT' names the "
+             "window it is in; from then on every parameter change, hint and host message of the plug-in is "
              "written on standard output, one line each: 'ParamChanged INDEX VALUE', 'HostHint TEXT', "
-             "'HostDispatch ID INDEX VALUE', and the keys the editor hands on to the window as 'HostKey NAME'. "
-             "The knob menu offers the host's automation entries. Closing the window ends zorir.") +
+             "'HostDispatch ID INDEX VALUE' (of a run of idle messages, 59, one line), and the keys the window "
+             "gets, those the editor leaves unused among them, as 'HostKey NAME press' or 'release'. The knob "
+             "menu offers the host's automation entries.") +
+         Wrapped(
+             "Closing the window (or the end of the window given with --into) hides the editor, writes "
+             "'Closed' and ends zorir with status 0.") +
          Wrapped(
              "With --play the plug-in renders IN in blocks of 512 frames at IN's pace on a second thread, "
-             "as a sequencer's audio thread does; the sound is thrown away.");
+             "as a sequencer's audio thread does; the sound is thrown away, and at the end 'Played N "
+             "blocks of 512 frames' says how many went through.");
 }
 
 const std::vector<TCommandSyntax>& Commands() {

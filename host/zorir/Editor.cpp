@@ -15,6 +15,7 @@
 #include "PlugSession.h"
 #include "host/EditorSnapshot.h"
 #include "host/HostError.h"
+#include "platform/core/Input.h"
 #include "platform/core/MessageLoop.h"
 
 namespace zorir {
@@ -96,6 +97,8 @@ class TLoopPlayer {
   TLoopPlayer(const TLoopPlayer&) = delete;
   TLoopPlayer& operator=(const TLoopPlayer&) = delete;
 
+  uint64_t BlocksRendered() const { return FBlocks; }
+
  private:
   void Run() {
     using TClock = std::chrono::steady_clock;
@@ -108,6 +111,7 @@ class TLoopPlayer {
     while (!FStop) {
       const size_t count = std::min<size_t>(PlayBlockFrames, frames - position);
       FInstance.Render(FInput.Stereo.data() + 2 * position, output.data(), static_cast<uint32_t>(count));
+      FBlocks.fetch_add(1, std::memory_order_relaxed);
       position = position + count == frames ? 0 : position + count;
       // A device that fell behind (the machine was busy) starts afresh rather than catching up.
       due = std::max(due + blockTime, TClock::now() - blockTime);
@@ -118,6 +122,7 @@ class TLoopPlayer {
   TPlugInstance& FInstance;
   const TPlayInput& FInput;
   std::atomic<bool> FStop{false};
+  std::atomic<uint64_t> FBlocks{0};
   std::thread FThread;
 };
 
@@ -181,14 +186,19 @@ int RunEditor(const TCommandLine& line) {
   const TEditorSize size = EditorWindowSize(instance);
   if (size.Width <= 0 || size.Height <= 0) throw THostError("the plug-in showed no editor window (message 0)");
   window.FitAndShow(size.Width, size.Height);
+  // As a sequencer opening an editor, the host hands it the keyboard; what it leaves unused comes back.
+  Platform::SetFocusWindow(static_cast<Platform::TWindowHandle>(instance.EditorHandle()));
   report.Say("HostWindow " + std::to_string(window.Id()) + " " + std::to_string(size.Width) + "x" +
              std::to_string(size.Height));
-  {
-    std::optional<TLoopPlayer> player;
-    if (play) player.emplace(instance, *play);
-    RunUntilClosed(window, report, host);
-    instance.HandleMessage(pmEditor, 0, 0);
-    Platform::ProcessMessages();
+  std::optional<TLoopPlayer> player;
+  if (play) player.emplace(instance, *play);
+  RunUntilClosed(window, report, host);
+  instance.HandleMessage(pmEditor, 0, 0);
+  Platform::ProcessMessages();
+  if (player) {
+    const uint64_t blocks = player->BlocksRendered();
+    player.reset();
+    report.Say("Played " + std::to_string(blocks) + " blocks of " + std::to_string(PlayBlockFrames) + " frames");
   }
   window.Destroy();
   report.Say("Closed");

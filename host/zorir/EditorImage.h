@@ -9,6 +9,9 @@
 
 namespace zorir {
 
+// The density pictures are drawn at unless the user's settings or --ppi choose another.
+constexpr int32_t StandardPixelsPerInch = 96;
+
 // The picture of message 35 as the image writers take it: rows top-down, opaque, at the given density.
 TDecodedImage ImageOf(const TEditorSnapshot& snapshot, int32_t pixelsPerInch);
 

@@ -13,7 +13,6 @@
 namespace zorir {
 namespace {
 
-constexpr int32_t StandardPixelsPerInch = 96;
 // The plug-in draws its artwork no larger than a desktop 512 pixels of artwork high allows; the picture's
 // desktop is made as high as the asked density needs.
 constexpr int32_t ArtworkRows = 512;
