@@ -45,8 +45,15 @@ bool TZorirEditorFixture::Xdotool(const std::vector<std::string>& arguments) {
 }
 
 std::vector<std::string> TZorirEditorFixture::LinesUntilQuiet(std::chrono::milliseconds quiet) {
+  const auto deadline = x11test::TClock::now() + 20s;
   std::vector<std::string> lines;
-  while (const std::optional<std::string> line = Editor->ReadLine(quiet)) lines.push_back(*line);
+  while (const std::optional<std::string> line = Editor->ReadLine(quiet)) {
+    lines.push_back(*line);
+    if (x11test::TClock::now() > deadline) {
+      ADD_FAILURE() << "zorir editor never falls quiet";
+      break;
+    }
+  }
   return lines;
 }
 

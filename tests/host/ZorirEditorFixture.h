@@ -41,7 +41,7 @@ class TZorirEditorFixture : public x11test::TX11Fixture {
 
   // Runs xdotool on the test's server; false when it failed or did not end in time.
   bool Xdotool(const std::vector<std::string>& arguments);
-  // The lines the editor writes until it has written nothing for `quiet`.
+  // The lines the editor writes until it has written nothing for `quiet` (a failure when that never comes).
   std::vector<std::string> LinesUntilQuiet(std::chrono::milliseconds quiet = 400ms);
   // The values of the ParamChanged lines of a parameter among the lines.
   static std::vector<int32_t> ParamValues(const std::vector<std::string>& lines, int32_t index);

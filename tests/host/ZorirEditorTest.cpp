@@ -125,6 +125,9 @@ TEST_F(ZorirEditor, TheKnobMenuOffersTheHostsEntriesAndReset) {
   const TRect menu = openMenu();
   ASSERT_FALSE(Platform::IsRectEmpty(menu)) << "one menu window over the host";
   EXPECT_GE(menu.Height(), 4 + 4 * 22) << "Reset and three entries of the host";
+  const TRect shown{0, 0, std::max(335, menu.Right), std::max(55, menu.Bottom)};
+  WriteReviewPng("ZorirEditorKnobMenu.png", Look->Pixels(Look->Root(), shown.Right, shown.Bottom),
+                 static_cast<uint32_t>(shown.Right));
   const std::vector<std::string> chosen = clickRow(menu, 1);
   EXPECT_TRUE(Contains(chosen, "HostDispatch 0 0 0")) << "the host's first entry";
   EXPECT_TRUE(PopupWindows(DisplayName()).empty()) << "the menu closes on the choice";
@@ -148,6 +151,14 @@ TEST_F(ZorirEditor, HintsNameTheControlUnderThePointer) {
   EXPECT_TRUE(Editor->WaitForLine("HostHint ^b^aFrequency", 5s));
   ASSERT_TRUE(Xdotool({"mousemove", "100", "12"}));
   EXPECT_TRUE(Editor->WaitForLine("HostHint ", 5s)) << "an empty hint over the caption";
+}
+
+// The idle message comes on every pass of the loop, once a display frame while the editor is shown: of a
+// run of them one line is written.
+TEST_F(ZorirEditor, LeftAloneItWritesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartEditor());
+  LinesUntilQuiet();
+  EXPECT_FALSE(Editor->ReadLine(1500ms));
 }
 
 TEST_F(ZorirEditor, ClosingTheHostWindowEndsZorirWithStatusZero) {

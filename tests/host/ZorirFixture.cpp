@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -202,6 +203,21 @@ TPicture ReadPng(const std::string& path) {
   picture.Width = image.width;
   picture.Height = image.height;
   return picture;
+}
+
+std::string WriteReviewPng(const std::string& name, const std::vector<uint32_t>& pixels, uint32_t width) {
+  const std::string path = std::string(HOST_TEST_OUTPUT_DIR) + "/" + name;
+  std::filesystem::create_directories(HOST_TEST_OUTPUT_DIR);
+  std::vector<uint8_t> rgb;
+  for (uint32_t pixel : pixels)
+    for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(pixel >> shift));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = width ? static_cast<uint32_t>(pixels.size() / width) : 0;
+  image.format = PNG_FORMAT_RGB;
+  EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) << path;
+  return path;
 }
 
 std::string StateBytes(int32_t version, int32_t frequency, int32_t amount) {

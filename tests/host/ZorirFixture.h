@@ -134,6 +134,8 @@ struct TPicture {
   uint32_t Pixel(uint32_t x, uint32_t y) const;
 };
 TPicture ReadPng(const std::string& path);
+// Pixels as 0x00RRGGBB, rows top-down, into the tests' output folder as `name`, for review; the path.
+std::string WriteReviewPng(const std::string& name, const std::vector<uint32_t>& pixels, uint32_t width);
 
 // A state file's 12 bytes.
 std::string StateBytes(int32_t version, int32_t frequency, int32_t amount);
