@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "host/HostError.h"
@@ -21,6 +22,13 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 std::string KeyText(XKeyEvent& event) {
   const char* name = XKeysymToString(XLookupKeysym(&event, 0));
   return std::string(name ? name : "NoSymbol") + (event.type == KeyPress ? " press" : " release");
+}
+
+// As X programs print window ids.
+std::string HexadecimalId(uint64_t id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(id));
+  return text;
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ void THostWindow::Create(const std::string& title, int32_t width, int32_t height
 void THostWindow::Adopt(uint64_t id) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(FDisplay, id, &attributes))
-    throw THostError("there is no X window " + std::to_string(id) + " on " + DisplayName());
+    throw THostError("there is no X window " + HexadecimalId(id) + " on the display " + DisplayName());
   FWindow = id;
   FOwn = false;
   XSelectInput(FDisplay, FWindow, EventMask);

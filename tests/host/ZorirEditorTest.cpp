@@ -202,6 +202,14 @@ TEST_F(ZorirEditor, TheEditorGoesIntoAWindowOfAnotherProgramAndEndsWithIt) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
 }
 
+TEST_F(ZorirEditor, AWindowIdThatNamesNoWindowIsRefused) {
+  setenv("DISPLAY", DisplayName().c_str(), 1);
+  const TRun run = RunZorir({"editor", "--into", "0x7ffffe"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "zorir: there is no X window 0x7ffffe on the display " + DisplayName() + "\n");
+  EXPECT_EQ(run.Out, "");
+}
+
 // No display: one clear line, status 1.
 TEST(ZorirEditorWithoutDisplay, SaysSoAndFails) {
   struct TCase {
