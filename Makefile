@@ -25,6 +25,7 @@ test: build
 bench: build
 	@for program in $(BUILD_DIR)/bin/*_bench; do $$program || exit 1; done
 	@bench/process_vs_sox.sh $(BUILD_DIR)/bin/zorir
+	@bench/editor_idle.sh $(BUILD_DIR)/bin/zorir
 
 # The LV2 bundle, built into $(BUILD_DIR)/lv2/zuri-zorir.lv2, and copied whole into ~/.lv2 (or
 # $(LV2_INSTALL_DIR)) where LV2 hosts look for plug-ins.

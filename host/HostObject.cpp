@@ -13,13 +13,19 @@ int64_t HostDispatch(void* host, int64_t tag, int32_t id, int64_t index, int64_t
 }
 
 void ParamChanged(void* host, int64_t tag, int32_t index, int32_t value) {
-  Guarded([&] { Host(host).ParamChanges.push_back({tag, index, value}); });
+  Guarded([&] {
+    THostObject& object = Host(host);
+    object.ParamChanges.push_back({tag, index, value});
+    if (object.Listener) object.Listener->ParamChangeHeard(object.ParamChanges.back());
+  });
 }
 
 void HostHint(void* host, int64_t tag, const char* utf8) {
   Guarded([&] {
-    Host(host).Hints.emplace_back(utf8 ? utf8 : "");
-    Host(host).HintTags.push_back(tag);
+    THostObject& object = Host(host);
+    object.Hints.emplace_back(utf8 ? utf8 : "");
+    object.HintTags.push_back(tag);
+    if (object.Listener) object.Listener->HintHeard(tag, object.Hints.back());
   });
 }
 
@@ -38,6 +44,7 @@ void THostObject::Clear() {
 
 int64_t THostObject::Dispatch(int64_t tag, int32_t id, int64_t index, int64_t value) {
   Messages.push_back({tag, id, index, value});
+  if (Listener) Listener->MessageHeard(Messages.back());
   switch (id) {
     case hmMainWindowHandle:
       return MainWindowHandle;

@@ -10,6 +10,8 @@
 
 namespace zorir {
 
+class THostListener;
+
 // The host object a plug-in instance is created with. Its first bytes are the record the plug-in reads
 // (operation table at byte 0, application window at byte 16); the rest records everything the plug-in
 // says, so that callers can inspect it afterwards.
@@ -56,7 +58,22 @@ class THostObject {
   // The menu entry handed out last; the plug-in reads it after the call returns.
   TMenuEntryRecord MenuReply{};
 
+  // Told of everything the plug-in says, as it says it, after it is recorded; may be null.
+  THostListener* Listener = nullptr;
+
   int64_t Dispatch(int64_t tag, int32_t id, int64_t index, int64_t value);
+};
+
+// What a host does as the plug-in talks, beside recording it: a program that shows the plug-in's editor
+// to a person reports it as it happens. Called on the thread the plug-in calls the host from.
+class THostListener {
+ public:
+  virtual void MessageHeard(const THostObject::TMessage& message) = 0;
+  virtual void ParamChangeHeard(const THostObject::TParamChange& change) = 0;
+  virtual void HintHeard(int64_t tag, const std::string& hint) = 0;
+
+ protected:
+  ~THostListener() = default;
 };
 
 static_assert(std::is_standard_layout_v<THostObject>);

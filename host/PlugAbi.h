@@ -105,8 +105,32 @@ struct TMenuEntryRecord {
   uint32_t Flags;
 };
 
+// Bits of a menu entry's flags.
+enum TMenuEntryFlag : uint32_t {
+  mfDisabled = 0x01,
+  mfChecked = 0x02,
+};
+
 static_assert(offsetof(TMenuEntryRecord, Caption) == 0);
 static_assert(offsetof(TMenuEntryRecord, Flags) == 8);
+
+// The record of message 35, in which the plug-in draws its editor for the host: at most MaxWidth by
+// MaxHeight pixels of blue, green, red bytes, rows bottom-up and 3 × OutWidth bytes apart. The plug-in
+// fills OutWidth and OutHeight, and draws nothing when OutWidth is not 0 on entry.
+struct TEditorPictureRecord {
+  uint8_t* Pixels;
+  int32_t MaxWidth;
+  int32_t MaxHeight;
+  int32_t Unused;
+  int32_t OutWidth;
+  int32_t OutHeight;
+};
+
+static_assert(offsetof(TEditorPictureRecord, Pixels) == 0);
+static_assert(offsetof(TEditorPictureRecord, MaxWidth) == 8);
+static_assert(offsetof(TEditorPictureRecord, MaxHeight) == 12);
+static_assert(offsetof(TEditorPictureRecord, OutWidth) == 20);
+static_assert(offsetof(TEditorPictureRecord, OutHeight) == 24);
 
 // The library's one entry of its own.
 using TCreatePlugInstance = void* (*)(void* host, int64_t tag);

@@ -211,4 +211,16 @@ void TAudioWriter::Commit() {
   FFile.Commit();
 }
 
+void RequireMonoOrStereo(const TAudioReader& input) {
+  if (input.Channels() > 2)
+    throw THostError(input.Name(), std::to_string(input.Channels()) + " channels; only mono and stereo are supported");
+}
+
+void ToStereo(const float* file, int channels, float* stereo, size_t frames) {
+  for (size_t frame = 0; frame < frames; ++frame) {
+    stereo[2 * frame] = file[channels * frame];
+    stereo[2 * frame + 1] = file[channels * frame + channels - 1];
+  }
+}
+
 }  // namespace zorir

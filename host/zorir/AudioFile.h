@@ -74,6 +74,11 @@ class TAudioWriter {
   bool FClips = false;
 };
 
+// Only these are rendered: the plug-in's audio is stereo, and mono becomes stereo with both channels equal.
+// Throws THostError naming the file for more channels.
+void RequireMonoOrStereo(const TAudioReader& input);
+void ToStereo(const float* file, int channels, float* stereo, size_t frames);
+
 // How messages name a tag ("title", "track number").
 std::string TagName(int tag);
 

@@ -69,6 +69,30 @@ std::string ResponseNotes() {
       "transform at each frequency.");
 }
 
+std::string SnapshotNotes() {
+  return Wrapped(
+      "OUT.png may be '-' for standard output. The editor is drawn without a display, as the plug-in draws "
+      "it for a host that asks for its picture; --frequency and --amount move its knobs as a host's "
+      "automation does, after --state.");
+}
+
+std::string EditorNotes() {
+  return Wrapped(
+             "Needs an X display (DISPLAY). Once the editor shows, 'HostWindow XID WIDTHxHEIGHT' names the "
+             "window it is in; from then on every parameter change, hint and host message of the plug-in is "
+             "written on standard output, one line each: 'ParamChanged INDEX VALUE', 'HostHint TEXT', "
+             "'HostDispatch ID INDEX VALUE' (of a run of idle messages, 59, one line), and the keys the window "
+             "gets, those the editor leaves unused among them, as 'HostKey NAME press' or 'release'. The knob "
+             "menu offers the host's automation entries.") +
+         Wrapped(
+             "Closing the window (or the end of the window given with --into) hides the editor, writes "
+             "'Closed' and ends zorir with status 0.") +
+         Wrapped(
+             "With --play the plug-in renders IN in blocks of 512 frames at IN's pace on a second thread, "
+             "as a sequencer's audio thread does; the sound is thrown away, and at the end 'Played N "
+             "blocks of 512 frames' says how many went through.");
+}
+
 const std::vector<TCommandSyntax>& Commands() {
   static const std::vector<TCommandSyntax> commands{
       {"info", "", 0, 0, "show the plug-in's information record and its parameters", {PluginOption, HelpOption}},
@@ -114,6 +138,33 @@ const std::vector<TCommandSyntax>& Commands() {
            HelpOption,
        },
        ResponseNotes},
+      {"snapshot",
+       "OUT.png",
+       1,
+       1,
+       "draw the plug-in's editor into the PNG picture OUT.png, as message 35 gives it",
+       {
+           {"frequency", "HZ", "corner frequency, 20 to 100 Hz (default 60)"},
+           {"amount", "X", "position of the amount knob, 0 to 1 (default 0.75)"},
+           {"state", "FILE", "load the plug-in's state (12 bytes) from FILE first"},
+           {"force", "", "take a damaged state as the plug-in takes it"},
+           {"ppi", "N", "draw the panel at N pixels per inch, 96 to 768 (default: the user's setting, else 96)"},
+           PluginOption,
+           HelpOption,
+       },
+       SnapshotNotes},
+      {"editor",
+       "",
+       0,
+       0,
+       "show the plug-in's editor in a window and report what the plug-in tells the host",
+       {
+           {"into", "XID", "show the editor in the existing X window XID instead of a window of its own"},
+           {"play", "IN", "meanwhile render the audio file IN through the plug-in in a loop (nothing is heard)"},
+           PluginOption,
+           HelpOption,
+       },
+       EditorNotes},
       {"formats", "", 0, 0, "list the formats zorir writes and the sound library behind them", {HelpOption}},
       {"help", "[COMMAND]", 0, 1, "show this text, or the options of COMMAND", {}},
   };

@@ -10,5 +10,7 @@ int RunProcess(const TCommandLine& line);
 int RunDemo(const TCommandLine& line);
 int RunResponse(const TCommandLine& line);
 int RunFormats(const TCommandLine& line);
+int RunSnapshot(const TCommandLine& line);
+int RunEditor(const TCommandLine& line);
 
 }  // namespace zorir

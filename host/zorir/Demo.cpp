@@ -6,6 +6,7 @@
 
 #include "AudioFile.h"
 #include "Commands.h"
+#include "EditorImage.h"
 #include "PlugSession.h"
 #include "host/DemoSignal.h"
 #include "host/HostError.h"
@@ -48,6 +49,9 @@ int RunDemo(const TCommandLine& line) {
   CreateFolder(folder);
   WriteStereoFloatWav(folder / "input.wav", signal.Samples, signal.SampleRate);
   WriteStereoFloatWav(folder / "output.wav", output, signal.SampleRate);
+  TOutputFile picture((folder / "editor.png").string());
+  const TEditorSnapshot editor = HiddenEditorSnapshot(session);
+  WritePicture(picture, ImageOf(editor, StandardPixelsPerInch));
 
   const TBandChange change = MeasureBandChange(signal.Samples, output);
   std::cout << "Wrote " << (folder / "input.wav").string() << " and " << (folder / "output.wav").string() << ": "
@@ -55,7 +59,8 @@ int RunDemo(const TCommandLine& line) {
             << signal.SampleRate << " Hz stereo\n"
             << "Settings: " << session.SettingsText() << "\n"
             << "Below " << BassLimitHz << " Hz: " << DecibelText(change.BassDb) << "\n"
-            << "Above " << TrebleLimitHz / 1000 << " kHz: " << DecibelText(change.TrebleDb) << "\n";
+            << "Above " << TrebleLimitHz / 1000 << " kHz: " << DecibelText(change.TrebleDb) << "\n"
+            << "Wrote " << picture.Name() << ": the editor, " << editor.Width << " x " << editor.Height << " pixels\n";
   return 0;
 }
 

@@ -11,7 +11,8 @@ namespace {
 int Run(const zorir::TCommandLine& line) {
   static const std::map<std::string_view, int (*)(const zorir::TCommandLine&)> commands{
       {"info", zorir::RunInfo},         {"process", zorir::RunProcess}, {"demo", zorir::RunDemo},
-      {"response", zorir::RunResponse}, {"formats", zorir::RunFormats},
+      {"response", zorir::RunResponse}, {"formats", zorir::RunFormats}, {"snapshot", zorir::RunSnapshot},
+      {"editor", zorir::RunEditor},
   };
   if (line.VersionWanted) {
     std::cout << zorir::VersionText();

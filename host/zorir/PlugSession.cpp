@@ -17,8 +17,8 @@ TParamSetting ScaledSetting(int32_t index, double value, double min, double max)
   return {index, external, pfExternalScale | pfStore};
 }
 
-TPlugSession::TPlugSession(const std::string& pluginPath)
-    : FModule(pluginPath), FInstance(FModule, FHost, SessionTag) {}
+TPlugSession::TPlugSession(const std::string& pluginPath, std::unique_ptr<Platform::TBackend> backend)
+    : FPlatform(std::move(backend)), FModule(pluginPath), FInstance(FModule, FHost, SessionTag) {}
 
 int32_t TPlugSession::ParamCount() const { return std::clamp(FInstance.Info().ParamCount, 0, MaxParamCount); }
 

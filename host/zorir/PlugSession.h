@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Cli.h"
 #include "host/HostObject.h"
+#include "host/HostPlatform.h"
 #include "host/PlugInstance.h"
 #include "host/PlugModule.h"
 
@@ -42,10 +44,12 @@ struct TParamSetting {
 // A value of `min` to `max` as a setting on the external scale.
 TParamSetting ScaledSetting(int32_t index, double value, double min, double max);
 
-// The plug-in library with one instance and its host, as each command uses them.
+// The plug-in library with one instance and its host, as each command uses them, on the windowing
+// platform: started before the library is loaded (with the given back end, headless when none is given)
+// and stopped after it is unloaded.
 class TPlugSession {
  public:
-  explicit TPlugSession(const std::string& pluginPath);
+  explicit TPlugSession(const std::string& pluginPath, std::unique_ptr<Platform::TBackend> backend = nullptr);
 
   TPlugInstance& Instance() { return FInstance; }
   THostObject& Host() { return FHost; }
@@ -78,6 +82,7 @@ class TPlugSession {
   void RenderInBlocks(float* stereo, size_t frames, uint32_t blockFrames);
 
  private:
+  THostPlatform FPlatform;
   TPlugModule FModule;
   THostObject FHost;
   TPlugInstance FInstance;

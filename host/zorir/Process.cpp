@@ -123,11 +123,6 @@ int OutputFormatFor(const TProcessSettings& settings, const TAudioReader& input,
   return OutputFormat(*type, input.Info().format, settings.AsFloat, input.Channels(), input.SampleRate(), subject);
 }
 
-void RequireMonoOrStereo(const TAudioReader& input) {
-  if (input.Channels() > 2)
-    throw THostError(input.Name(), std::to_string(input.Channels()) + " channels; only mono and stereo are supported");
-}
-
 void Warn(const std::string& text) { std::cerr << "zorir: warning: " << text << "\n"; }
 
 // Raw values outside the control's range pass only with --force; returns what passing them means.
@@ -145,24 +140,11 @@ std::vector<std::string> CheckRawValues(TPlugSession& session, const TProcessSet
   return forced;
 }
 
-// A damaged state passes only with --force; returns what loading it means.
-std::vector<std::string> LoadState(TPlugSession& session, const TProcessSettings& settings) {
-  if (!settings.State) return {};
-  const std::vector<uint8_t> bytes = TFileStream::ReadFile(*settings.State);
-  const std::optional<std::string> problem =
-      StateProblem(bytes, session.Range(FrequencyParam), session.Range(AmountParam));
-  if (problem && !settings.Force)
-    throw THostError(*settings.State, *problem + "; --force loads it as the plug-in would");
-  TMemoryStream stream(bytes);
-  session.Instance().ExchangeState(stream.Stream(), false);
-  if (!problem) return {};
-  return {*settings.State + ": " + *problem + ", loaded as the plug-in loads it (--force)"};
-}
-
 void Configure(TPlugSession& session, const TProcessSettings& settings, int32_t sampleRate) {
   std::vector<std::string> forced = CheckRawValues(session, settings);
-  const std::vector<std::string> fromState = LoadState(session, settings);
-  forced.insert(forced.begin(), fromState.begin(), fromState.end());
+  if (settings.State)
+    if (std::optional<std::string> loaded = LoadStateFile(session, *settings.State, settings.Force))
+      forced.insert(forced.begin(), std::move(*loaded));
   session.AnnounceSampleRate(sampleRate);
   for (const TParamSetting& param : settings.Params) session.Apply(param);
   session.ReapplyFrequency();
@@ -178,14 +160,7 @@ void SaveState(TPlugSession& session, TOutputFile& file) {
   file.Commit();
 }
 
-// Mono is rendered as stereo with both channels equal, and written back from the left one.
-void ToStereo(const float* file, int channels, float* stereo, size_t frames) {
-  for (size_t frame = 0; frame < frames; ++frame) {
-    stereo[2 * frame] = file[channels * frame];
-    stereo[2 * frame + 1] = file[channels * frame + channels - 1];
-  }
-}
-
+// Mono is written back from the left channel of the stereo rendered.
 void FromStereo(const float* stereo, int channels, float* file, size_t frames) {
   for (size_t frame = 0; frame < frames; ++frame)
     for (int channel = 0; channel < channels; ++channel) file[channels * frame + channel] = stereo[2 * frame + channel];

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "host/HostError.h"
+#include "host/Streams.h"
+
 namespace zorir {
 namespace {
 
@@ -34,6 +37,17 @@ std::optional<std::string> StateProblem(const std::vector<uint8_t>& bytes, TPara
              ", outside the control's range, " + std::to_string(field.Range.Min) + " to " +
              std::to_string(field.Range.Max);
   return std::nullopt;
+}
+
+std::optional<std::string> LoadStateFile(TPlugSession& session, const std::string& path, bool force) {
+  const std::vector<uint8_t> bytes = TFileStream::ReadFile(path);
+  const std::optional<std::string> problem =
+      StateProblem(bytes, session.Range(FrequencyParam), session.Range(AmountParam));
+  if (problem && !force) throw THostError(path, *problem + "; --force loads it as the plug-in would");
+  TMemoryStream stream(bytes);
+  session.Instance().ExchangeState(stream.Stream(), false);
+  if (!problem) return std::nullopt;
+  return path + ": " + *problem + ", loaded as the plug-in loads it (--force)";
 }
 
 }  // namespace zorir

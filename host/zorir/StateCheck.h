@@ -18,4 +18,8 @@ constexpr int32_t StateVersion = 1;
 // ignores versions above 1, and it takes values outside the controls' ranges as they are.
 std::optional<std::string> StateProblem(const std::vector<uint8_t>& bytes, TParamRange frequency, TParamRange amount);
 
+// Loads the state file into the session's instance. A damaged state passes only with `force` (--force),
+// and then the answer says what loading it meant; without it THostError names the file and the problem.
+std::optional<std::string> LoadStateFile(TPlugSession& session, const std::string& path, bool force);
+
 }  // namespace zorir

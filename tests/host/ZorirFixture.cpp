@@ -1,6 +1,7 @@
 #include "ZorirFixture.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -183,6 +185,39 @@ std::vector<float> BothFrom(const std::vector<float>& mono) {
   std::vector<float> stereo(2 * mono.size());
   for (size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
   return stereo;
+}
+
+uint32_t TPicture::Pixel(uint32_t x, uint32_t y) const {
+  const uint8_t* rgb = Rgb.data() + (static_cast<size_t>(y) * Width + x) * 3;
+  return uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
+TPicture ReadPng(const std::string& path) {
+  TPicture picture;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr)) return {};
+  picture.Width = image.width;
+  picture.Height = image.height;
+  return picture;
+}
+
+std::string WriteReviewPng(const std::string& name, const std::vector<uint32_t>& pixels, uint32_t width) {
+  const std::string path = std::string(HOST_TEST_OUTPUT_DIR) + "/" + name;
+  std::filesystem::create_directories(HOST_TEST_OUTPUT_DIR);
+  std::vector<uint8_t> rgb;
+  for (uint32_t pixel : pixels)
+    for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(pixel >> shift));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = width ? static_cast<uint32_t>(pixels.size() / width) : 0;
+  image.format = PNG_FORMAT_RGB;
+  EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) << path;
+  return path;
 }
 
 std::string StateBytes(int32_t version, int32_t frequency, int32_t amount) {

@@ -125,6 +125,18 @@ constexpr size_t TestFrames = 70001;
 constexpr int FloatWav = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
 constexpr int Pcm16Wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 
+// A PNG file's pixels as red, green and blue bytes, rows top-down; no pixels when it cannot be read.
+struct TPicture {
+  uint32_t Width = 0, Height = 0;
+  std::vector<uint8_t> Rgb;
+
+  // The pixel at (x, y) as 0x00RRGGBB.
+  uint32_t Pixel(uint32_t x, uint32_t y) const;
+};
+TPicture ReadPng(const std::string& path);
+// Pixels as 0x00RRGGBB, rows top-down, into the tests' output folder as `name`, for review; the path.
+std::string WriteReviewPng(const std::string& name, const std::vector<uint32_t>& pixels, uint32_t width);
+
 // A state file's 12 bytes.
 std::string StateBytes(int32_t version, int32_t frequency, int32_t amount);
 

@@ -94,6 +94,21 @@ TEST(ZorirMessages, EveryErrorIsOneLineInOneVoice) {
            TCase{{"response", "--rate", "100"},
                  2,
                  "--rate '100' is not a number from 8000 to 384000 (see 'zorir response --help')\n"},
+           TCase{{"snapshot"}, 2, "snapshot needs OUT.png (see 'zorir snapshot --help')\n"},
+           TCase{{"snapshot", file("e.png"), "--ppi", "95"},
+                 2,
+                 "--ppi '95' is not a number from 96 to 768 (see 'zorir snapshot --help')\n"},
+           TCase{{"snapshot", file("e.png"), "--frequency", "101"},
+                 2,
+                 "--frequency '101' is not a number from 20 to 100 (see 'zorir snapshot --help')\n"},
+           TCase{{"editor", "--into", "abc"},
+                 2,
+                 "--into 'abc' is not an X window id (decimal, or hexadecimal after 0x) (see 'zorir editor --help')\n"},
+           TCase{
+               {"editor", "--into", "0x1g"},
+               2,
+               "--into '0x1g' is not an X window id (decimal, or hexadecimal after 0x) (see 'zorir editor --help')\n"},
+           TCase{{"editor", "extra"}, 2, "unexpected argument 'extra' (see 'zorir editor --help')\n"},
            // Files and the plug-in.
            TCase{{"process", file("missing.wav"), out}, 1, file("missing.wav") + ": no such file or folder\n"},
            TCase{{"process", file("a folder"), out}, 1, file("a folder") + ": is a folder, not a file\n"},
@@ -139,6 +154,18 @@ TEST(ZorirMessages, EveryErrorIsOneLineInOneVoice) {
                  file("none.so") + ": cannot open shared object file: no such file or folder\n"},
            TCase{{"info", "--plugin", file("text.wav")}, 1, file("text.wav") + ": file too short\n"},
            TCase{{"demo", "--out", file("text.wav")}, 1, file("text.wav") + ": a part of the path is not a folder\n"},
+           TCase{{"snapshot", file("no folder/e.png")},
+                 1,
+                 file("no folder/e.png") + ": cannot create a temporary file beside it: no such file or folder\n"},
+           TCase{{"snapshot", file("e.png"), "--state", file("v7.bin")},
+                 1,
+                 file("v7.bin") +
+                     ": is a state of version 7, which the plug-in ignores (it reads version 1); --force loads it as "
+                     "the plug-in would\n"},
+           TCase{{"editor", "--play", file("missing.wav")}, 1, file("missing.wav") + ": no such file or folder\n"},
+           TCase{{"editor", "--play", file("six.wav")},
+                 1,
+                 file("six.wav") + ": 6 channels; only mono and stereo are supported\n"},
            TCase{{"response", "--png", file("no folder/plot.png")},
                  1,
                  file("no folder/plot.png") + ": cannot create a temporary file beside it: no such file or folder\n"},
@@ -203,10 +230,16 @@ TEST(ZorirMessages, TheHelpShowsEveryDefaultAndTheFormats) {
   for (const char* expected : {"(default 60)", "(default 0.75)", "(default 44100)", "--png FILE"})
     EXPECT_NE(response.find(expected), std::string::npos) << expected << " in\n" << response;
   const std::string program = RunZorir({"--help"}).Out;
-  for (const char* command :
-       {"\n  info ", "\n  process IN OUT ", "\n  demo ", "\n  response ", "\n  formats ", "\n  help "})
+  for (const char* command : {"\n  info ", "\n  process IN OUT ", "\n  demo ", "\n  response ", "\n  snapshot OUT.png ",
+                              "\n  editor ", "\n  formats ", "\n  help "})
     EXPECT_NE(program.find(command), std::string::npos) << command;
-  for (const std::string& text : {process, response, program}) {
+  const std::string snapshot = RunZorir({"snapshot", "--help"}).Out;
+  for (const char* expected : {"(default 60)", "(default 0.75)", "96 to 768 (default: the user's setting, else 96)"})
+    EXPECT_NE(snapshot.find(expected), std::string::npos) << expected << " in\n" << snapshot;
+  const std::string editor = RunZorir({"editor", "--help"}).Out;
+  for (const char* expected : {"--into XID", "--play IN", "Needs an X display (DISPLAY)."})
+    EXPECT_NE(editor.find(expected), std::string::npos) << expected << " in\n" << editor;
+  for (const std::string& text : {process, response, program, snapshot, editor}) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 110u) << line;
     EXPECT_EQ(text.find("directory"), std::string::npos);

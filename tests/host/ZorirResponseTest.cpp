@@ -1,5 +1,3 @@
-#include <png.h>
-
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -189,24 +187,6 @@ TEST(ImpulseResponse, AResponseThatIsNotFiniteOrDoesNotDieAwayIsAnError) {
       EXPECT_EQ(std::string(error.what()), std::string("the plug-in: its response to an impulse ") + c.Problem);
     }
   }
-}
-
-struct TPicture {
-  uint32_t Width = 0, Height = 0;
-  std::vector<uint8_t> Rgb;
-};
-
-TPicture ReadPng(const std::string& path) {
-  TPicture picture;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  picture.Rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.Rgb.data(), 0, nullptr)) return {};
-  picture.Width = image.width;
-  picture.Height = image.height;
-  return picture;
 }
 
 // The drawing is integer-exact but for the anti-aliased curves and the text, which this machine's font
