@@ -3,16 +3,22 @@
 //
 //   FullPaint/96, FullPaint/192     the whole root invalidated and painted, at each density (the 192 root is
 //                                   twice the size, its children scaled)
-//   ChildRepaint                    one child invalidated and repainted; "copied" is the pixels the paint
-//                                   copied to the window, "visible" the child's visible pixels (equal when
-//                                   invalidation touches only the child), "ratio" the time beside the
-//                                   child's own Paint alone ("paint_ns")
+//   ChildRepaint/fill               one child invalidated and repainted; "copied" is the pixels the paint
+//   ChildRepaint/knob               copied to the window, "visible" the child's visible pixels (equal when
+//                                   invalidation touches only the child). Beside the repaint, as many times
+//                                   each: the child's own Paint alone ("paint_ns", and "ratio" the repaint
+//                                   to it), and a plain window of the child's size in the same host,
+//                                   invalidated and filled through its own paint ("window_ns", and
+//                                   "window_ratio" the repaint to it: the framework's share on top of the
+//                                   platform's). "overhead_ns" is the repaint less the child's Paint. The
+//                                   fill child paints one rectangle, the knob child a knob's worth of
+//                                   anti-aliased rings and a pointer.
 //   Rebuild/9, Rebuild/200          the paint list listed again, with that many overlapping children
-//   WindowRepaint                   the platform's share for comparison: a plain window of the child's size in
-//                                   the same host, invalidated and filled through its own paint
+//   WindowRepaint                   the platform's share alone: the plain window's repaint
 //
 // Each iteration includes the message loop's pass: the paint message, the copy to the window and the
-// back end's present onto its desktop.
+// back end's present onto its desktop. Every iteration is one call of a function of its own (the Step
+// functions), so that a profile gives the instructions of one iteration as that function's cost per call.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,7 +45,25 @@ class TFill : public TQuickGraphicControl {
  public:
   using TQuickGraphicControl::TQuickGraphicControl;
   uint32_t Colour = 0xFF3060A0;
-  void Paint() override { QuickCanvas()->DIB()->FillRect(LocalRect(this), Colour, 256); }
+  // Paints as a knob instead of a plain fill.
+  bool Knob = false;
+  void Paint() override {
+    TDIB& dib = *QuickCanvas()->DIB();
+    dib.FillRect(LocalRect(this), Colour, 256);
+    if (Knob) PaintKnob(dib);
+  }
+
+ private:
+  // A rotary control's face: body, rim, a lobed highlight and the pointer, all anti-aliased.
+  void PaintKnob(TDIB& dib) const {
+    const float centre = static_cast<float>(Width()) / 2 - 0.5f;
+    const float radius = centre - 1;
+    dib.RingF(centre, centre, 0, radius, 0xFF282C34, 1);
+    dib.RingF(centre, centre, radius - 3, radius, 0xFF707880, 1);
+    dib.AngularRingF(centre, centre, 4, radius - 3, 0xFFFFFFFF, 0.35f, 4, arSquared | arFadeToCentre, 0.3f, 0, 0,
+                     -0.2f);
+    dib.LineF(centre, centre, centre + radius * 0.5f, centre - radius * 0.6f, 1.5f, 0xFFE8E8E8, LineCaps(255, 255), 1);
+  }
 };
 
 class TFillRoot : public TQuickCustomControl {
@@ -96,21 +120,70 @@ struct TBench : THeadlessBench {
 std::unique_ptr<TBench> TheBench;
 TBench& Bench() { return *TheBench; }
 
+// The benchmarks' steps, one iteration each.
+[[gnu::noinline]] void StepRepaint(TControl& control) {
+  control.Invalidate();
+  Platform::ProcessMessages();
+}
+
+[[gnu::noinline]] void StepPaint(TFill& child, TDIB& dib) {
+  child.QuickCanvas()->SetDIB(&dib);
+  child.Paint();
+  child.QuickCanvas()->SetDIB(nullptr);
+  benchmark::DoNotOptimize(dib.Bits());
+}
+
+[[gnu::noinline]] void StepWindowRepaint(Platform::TWindowHandle window) {
+  Platform::InvalidateWindowRect(window, nullptr, false);
+  Platform::ProcessMessages();
+}
+
+[[gnu::noinline]] void StepRebuild(TFillRoot* root) {
+  InvalidatePaintList(root);
+  RebuildPaintList(root);
+}
+
+// Before each loop one step is taken outside the step functions: the first paint lists the root and takes
+// the pool's bitmaps, and the loop times the steady state.
 void FullPaint(benchmark::State& state) {
   TFillRoot* root = state.range(0) == 192 ? Bench().Root192 : Bench().Root96;
-  for (auto _ : state) {
-    root->Invalidate();
-    Platform::ProcessMessages();
-  }
+  root->Invalidate();
+  Platform::ProcessMessages();
+  for (auto _ : state) StepRepaint(*root);
   state.counters["pixels"] = root->Width() * root->Height();
 }
 BENCHMARK(FullPaint)->Arg(96)->Arg(192);
 
 int64_t Area(const TRect& r) { return int64_t{r.Width()} * r.Height(); }
 
-void ChildRepaint(benchmark::State& state) {
+void FillOnPaint(void*, Platform::TMessage& message) {
+  if (message.Id != Platform::msgPaint) return Platform::DefaultWindowProcedure(message);
+  Platform::TPaintSession paint = Platform::BeginWindowPaint(message.Window);
+  paint.DC->FillSolidRect(paint.PaintRect, 0x00A06030);
+  Platform::EndWindowPaint(message.Window, paint);
+}
+
+// A plain window of the child's size in the same host, beside the root, painted once (the warm-up step).
+Platform::TWindowHandle MakePlainWindow() {
+  const TRect bounds = Platform::OffsetRect(Bench().Child->BoundsRect(), 400, 10);
+  const Platform::TWindowHandle window =
+      Platform::CreateWindowHandle({Bench().Host, bounds, Platform::wsVisible, &FillOnPaint, nullptr});
+  Platform::ProcessMessages();
+  return window;
+}
+
+template <typename TStep>
+double NanosecondsPerStep(benchmark::IterationCount times, TStep step) {
+  const auto start = std::chrono::steady_clock::now();
+  for (benchmark::IterationCount i = 0; i < times; ++i) step();
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+         static_cast<double>(times);
+}
+
+void ChildRepaint(benchmark::State& state, bool knob) {
   TBench& bench = Bench();
   TFill& child = *bench.Child;
+  child.Knob = knob;
   bench.Backend->TakePresentedArea();
   child.Invalidate();
   Platform::ProcessMessages();
@@ -123,33 +196,30 @@ void ChildRepaint(benchmark::State& state) {
   }()
                                         : Area(entry->Rect);
 
-  auto nanosecondsSince = [](std::chrono::steady_clock::time_point start, benchmark::IterationCount times) {
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-           static_cast<double>(times);
-  };
   const auto repaintStart = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    child.Invalidate();
-    Platform::ProcessMessages();
-  }
-  const double repaintNs = nanosecondsSince(repaintStart, state.iterations());
+  for (auto _ : state) StepRepaint(child);
+  const double repaintNs =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - repaintStart).count() /
+      static_cast<double>(state.iterations());
 
   // The child's own Paint into a bitmap of its size, as many times.
   TDIB dib(child.Width(), child.Height());
-  const auto paintStart = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    child.QuickCanvas()->SetDIB(&dib);
-    child.Paint();
-    child.QuickCanvas()->SetDIB(nullptr);
-    benchmark::DoNotOptimize(dib.Bits());
-  }
-  const double paintNs = nanosecondsSince(paintStart, state.iterations());
+  const double paintNs = NanosecondsPerStep(state.iterations(), [&] { StepPaint(child, dib); });
+  const Platform::TWindowHandle window = MakePlainWindow();
+  const double windowNs = NanosecondsPerStep(state.iterations(), [&] { StepWindowRepaint(window); });
+  Platform::DestroyWindowHandle(window);
+  child.Knob = false;
+
   state.counters["copied"] = static_cast<double>(copied);
   state.counters["visible"] = static_cast<double>(visible);
   state.counters["paint_ns"] = paintNs;
   state.counters["ratio"] = repaintNs / paintNs;
+  state.counters["window_ns"] = windowNs;
+  state.counters["window_ratio"] = repaintNs / windowNs;
+  state.counters["overhead_ns"] = repaintNs - paintNs;
 }
-BENCHMARK(ChildRepaint);
+BENCHMARK_CAPTURE(ChildRepaint, fill, false);
+BENCHMARK_CAPTURE(ChildRepaint, knob, true);
 
 void Rebuild(benchmark::State& state) {
   TBench& bench = Bench();
@@ -166,32 +236,16 @@ void Rebuild(benchmark::State& state) {
     child->SetParent(root);
   }
   root->SetParentWindow(bench.Host);
-  for (auto _ : state) {
-    InvalidatePaintList(root);
-    RebuildPaintList(root);
-  }
+  RebuildPaintList(root);
+  for (auto _ : state) StepRebuild(root);
   state.counters["entries"] = root->QuickCanvas()->PaintList()->Count();
   root->SetParentWindow(0);
 }
 BENCHMARK(Rebuild)->Arg(9)->Arg(200);
 
-void FillOnPaint(void*, Platform::TMessage& message) {
-  if (message.Id != Platform::msgPaint) return Platform::DefaultWindowProcedure(message);
-  Platform::TPaintSession paint = Platform::BeginWindowPaint(message.Window);
-  paint.DC->FillSolidRect(paint.PaintRect, 0x00A06030);
-  Platform::EndWindowPaint(message.Window, paint);
-}
-
 void WindowRepaint(benchmark::State& state) {
-  TBench& bench = Bench();
-  const TRect bounds = Platform::OffsetRect(bench.Child->BoundsRect(), 400, 10);
-  const Platform::TWindowHandle window =
-      Platform::CreateWindowHandle({bench.Host, bounds, Platform::wsVisible, &FillOnPaint, nullptr});
-  Platform::ProcessMessages();
-  for (auto _ : state) {
-    Platform::InvalidateWindowRect(window, nullptr, false);
-    Platform::ProcessMessages();
-  }
+  const Platform::TWindowHandle window = MakePlainWindow();
+  for (auto _ : state) StepWindowRepaint(window);
   Platform::DestroyWindowHandle(window);
 }
 BENCHMARK(WindowRepaint);

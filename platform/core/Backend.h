@@ -74,6 +74,8 @@ struct TSystemFacts {
   uint32_t PressAndHoldTime = 1000;
   int32_t PressAndHoldTolerance = 5;
   TSize Version{6, 2};  // major and minor
+  // Native windows made translucent (wsTranslucent) are composited over what lies beneath them.
+  bool TranslucentWindows = true;
 };
 
 // How often the display shows a new picture, as far as the back end knows; 0 where it does not.
@@ -96,6 +98,9 @@ struct TNativeWindowParams {
   // Screen coordinates; for nrEmbedded the foreign window's client coordinates. May be empty: the
   // window system then keeps the smallest window it can, and the surface is empty.
   TRect Bounds;
+  // The surface's alpha is its coverage, premultiplied: composited over what lies beneath the window where
+  // the window system can (TSystemFacts::TranslucentWindows), shown opaque elsewhere.
+  bool Translucent = false;
 };
 
 // A key message that the core hands on to a foreign window (one its own windows did not use), for the

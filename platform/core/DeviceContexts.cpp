@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,9 +10,10 @@
 namespace Platform {
 namespace {
 
-// Contexts that exist, so that a handle read from a message parameter can be checked before use.
-std::unordered_set<const TDeviceContext*>& LiveContexts() {
-  static std::unordered_set<const TDeviceContext*> contexts;
+// Contexts that exist, so that a handle read from a message parameter can be checked before use: kept
+// sorted, so that making and dropping contexts allocates nothing once the list has grown to its size.
+std::vector<const TDeviceContext*>& LiveContexts() {
+  static std::vector<const TDeviceContext*> contexts;
   return contexts;
 }
 
@@ -66,10 +66,14 @@ int32_t SourceIndex(int32_t index, int32_t destinationLength, int32_t sourceLeng
 TDeviceContext::TDeviceContext(TWindowHandle window, const TPixelView& pixels, TPoint deviceOrigin,
                                TRegion systemRegion)
     : FWindow(window), FPixels(pixels), FDeviceOrigin(deviceOrigin), FSystemRegion(std::move(systemRegion)) {
-  LiveContexts().insert(this);
+  std::vector<const TDeviceContext*>& live = LiveContexts();
+  live.insert(std::lower_bound(live.begin(), live.end(), this), this);
 }
 
-TDeviceContext::~TDeviceContext() { LiveContexts().erase(this); }
+TDeviceContext::~TDeviceContext() {
+  std::vector<const TDeviceContext*>& live = LiveContexts();
+  live.erase(std::lower_bound(live.begin(), live.end(), this));
+}
 
 std::unique_ptr<TDeviceContext> TDeviceContext::ForWindow(TWindowHandle window, bool wholeWindow) {
   const TWindowRecord* record = FindWindowRecord(window);
@@ -79,10 +83,11 @@ std::unique_ptr<TDeviceContext> TDeviceContext::ForWindow(TWindowHandle window, 
       new TDeviceContext(window, {}, origin, VisibleScreenRegion(*record, wholeWindow)));
 }
 
-std::unique_ptr<TDeviceContext> TDeviceContext::ForWindowArea(TWindowHandle window, const TRegion& systemRegion) {
+std::unique_ptr<TDeviceContext> TDeviceContext::ForWindowArea(TWindowHandle window, TRegion systemRegion) {
   const TWindowRecord* record = FindWindowRecord(window);
   if (!record) return nullptr;
-  return std::unique_ptr<TDeviceContext>(new TDeviceContext(window, {}, ClientOriginOnScreen(*record), systemRegion));
+  return std::unique_ptr<TDeviceContext>(
+      new TDeviceContext(window, {}, ClientOriginOnScreen(*record), std::move(systemRegion)));
 }
 
 std::unique_ptr<TDeviceContext> TDeviceContext::ForPixels(const TPixelView& pixels) {
@@ -91,34 +96,41 @@ std::unique_ptr<TDeviceContext> TDeviceContext::ForPixels(const TPixelView& pixe
 
 TDeviceContext* TDeviceContext::FromHandle(intptr_t handle) {
   auto* context = reinterpret_cast<TDeviceContext*>(handle);
-  return LiveContexts().contains(context) ? context : nullptr;
+  const std::vector<const TDeviceContext*>& live = LiveContexts();
+  return std::binary_search(live.begin(), live.end(), context) ? context : nullptr;
 }
 
 TPoint TDeviceContext::SetWindowOrigin(TPoint origin) { return std::exchange(FWindowOrigin, origin); }
 
+// Removing a clip that is not there changes nothing, and what drawing reaches stays known.
 TRegionKind TDeviceContext::SelectClipRegion(const TRegion* region) {
-  FHasClipRegion = region != nullptr;
-  FClipRegion = region ? *region : TRegion();
-  return DrawableRegion().Kind();
+  if (region || FHasClipRegion) {
+    FHasClipRegion = region != nullptr;
+    FClipRegion = region ? *region : TRegion();
+    ClipChanged();
+  }
+  return DrawableKind();
 }
 
-TRegion TDeviceContext::ClipBase() const {
-  if (FHasClipRegion) return FClipRegion;
-  TRegion base = FSystemRegion;
-  base.Offset(-FDeviceOrigin.X, -FDeviceOrigin.Y);
-  return base;
+void TDeviceContext::StartClipFromSystemRegion() {
+  if (FHasClipRegion) return;
+  FClipRegion = FSystemRegion;
+  FClipRegion.Offset(-FDeviceOrigin.X, -FDeviceOrigin.Y);
+  FHasClipRegion = true;
 }
 
 TRegionKind TDeviceContext::IntersectClipRect(const TRect& rect) {
-  FClipRegion.Combine(ClipBase(), TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmAnd);
-  FHasClipRegion = true;
-  return DrawableRegion().Kind();
+  StartClipFromSystemRegion();
+  FClipRegion.Combine(FClipRegion, TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmAnd);
+  ClipChanged();
+  return DrawableKind();
 }
 
 TRegionKind TDeviceContext::ExcludeClipRect(const TRect& rect) {
-  FClipRegion.Combine(ClipBase(), TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmDiff);
-  FHasClipRegion = true;
-  return DrawableRegion().Kind();
+  StartClipFromSystemRegion();
+  FClipRegion.Combine(FClipRegion, TRegion(OffsetRect(rect, -FWindowOrigin.X, -FWindowOrigin.Y)), cmDiff);
+  ClipChanged();
+  return DrawableKind();
 }
 
 bool TDeviceContext::ReadClipRegion(TRegion& region) const {
@@ -129,7 +141,7 @@ bool TDeviceContext::ReadClipRegion(TRegion& region) const {
 void TDeviceContext::ReadSystemRegion(TRegion& region) const { region = FSystemRegion; }
 
 TRect TDeviceContext::ClipBox() const {
-  const TRect box = DrawableRegion().BoundingBox();
+  const TRect box = DrawableRegion(Surface()).BoundingBox();
   if (IsRectEmpty(box)) return {};
   return OffsetRect(box, FWindowOrigin.X - FDeviceOrigin.X, FWindowOrigin.Y - FDeviceOrigin.Y);
 }
@@ -140,18 +152,35 @@ TDeviceContext::TSurface TDeviceContext::Surface() const {
   const TWindowRecord* window = FindWindowRecord(FWindow);
   const TWindowRecord* native = window ? NativeAncestor(*window) : nullptr;
   if (!state || !native) return {};
-  return {state->Backend->NativeSurface(native->Handle), SurfaceOrigin(*native)};
+  return {state->Backend->NativeSurface(native->Handle), SurfaceOrigin(*native), native->Handle};
 }
 
-TRegion TDeviceContext::DrawableRegion() const {
-  TRegion region = FSystemRegion;
+// The system region, the clip region and the surface's bounds overlap. Mostly one of the two regions lies
+// within the others and is the answer itself; only when none does is the overlap worked out.
+const TRegion& TDeviceContext::DrawableRegion(const TSurface& surface) const {
+  const TRect bounds = surface.Bounds();
+  if (FDrawable && bounds == FDrawableBounds) return *FDrawable;
+  FDrawableBounds = bounds;
+  const TRegion* drawable = &FSystemRegion;
   if (FHasClipRegion) {
-    TRegion clip = FClipRegion;
-    clip.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
-    region.Combine(region, clip, cmAnd);
+    drawable = &FClipRegion;
+    if (FDeviceOrigin != TPoint{}) {
+      FDrawableStore = FClipRegion;
+      FDrawableStore.Offset(FDeviceOrigin.X, FDeviceOrigin.Y);
+      drawable = &FDrawableStore;
+    }
+    // Pixel memory's system region is its bounds, which the last step takes care of.
+    if (FWindow && !FSystemRegion.ContainsRect(drawable->BoundingBox())) {
+      FDrawableStore.Combine(*drawable, FSystemRegion, cmAnd);
+      drawable = &FDrawableStore;
+    }
   }
-  region.Combine(region, TRegion(Surface().Bounds()), cmAnd);
-  return region;
+  if (!ContainsRect(bounds, drawable->BoundingBox())) {
+    FDrawableStore.Combine(*drawable, TRegion(bounds), cmAnd);
+    drawable = &FDrawableStore;
+  }
+  FDrawable = drawable;
+  return *drawable;
 }
 
 TPoint TDeviceContext::LogicalToSurface(TPoint point) const {
@@ -163,23 +192,20 @@ TRect TDeviceContext::LogicalToSurface(const TRect& rect) const {
   return OffsetRect(rect, shift.X, shift.Y);
 }
 
-void TDeviceContext::Present(const TRect& surfaceRect) const {
+void TDeviceContext::Present(const TSurface& surface, const TRect& surfaceRect) {
   TPlatformState* state = RunningState();
-  const TWindowRecord* window = FindWindowRecord(FWindow);
-  const TWindowRecord* native = window ? NativeAncestor(*window) : nullptr;
-  if (!state || !native) return;
-  const TPoint origin = SurfaceOrigin(*native);
-  MarkForPresent(*state, *native, OffsetRect(surfaceRect, -origin.X, -origin.Y));
+  if (!state || !surface.Native) return;
+  MarkForPresent(*state, surface.Native, OffsetRect(surfaceRect, -surface.Origin.X, -surface.Origin.Y));
 }
 
 void TDeviceContext::FillSolidRect(const TRect& rect, int32_t color) {
   const TSurface surface = Surface();
   const uint32_t pixel = OpaquePixel(color);
   TRegion area(LogicalToSurface(rect));
-  area.Combine(area, DrawableRegion(), cmAnd);
+  area.Combine(area, DrawableRegion(surface), cmAnd);
   for (const TRect& piece : area.Rects())
     for (int32_t y = piece.Top; y < piece.Bottom; ++y) std::fill_n(surface.At(piece.Left, y), piece.Width(), pixel);
-  Present(area.BoundingBox());
+  Present(surface, area.BoundingBox());
 }
 
 void TDeviceContext::FrameSolidRect(const TRect& rect, int32_t color) {
@@ -205,7 +231,7 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
   const TRect surfaceDestination = LogicalToSurface(destination);
   const TRect surfaceSource = source.LogicalToSurface(sourceRect);
   TRegion area(surfaceDestination);
-  area.Combine(area, DrawableRegion(), cmAnd);
+  area.Combine(area, DrawableRegion(target), cmAnd);
   struct TWrite {
     uint32_t* Pixel;
     uint32_t Value;
@@ -232,17 +258,21 @@ void TDeviceContext::TransferPixels(const TRect& destination, const TDeviceConte
     }
   }
   for (const TWrite& write : writes) *write.Pixel = write.Value;
-  Present(area.BoundingBox());
+  Present(target, area.BoundingBox());
 }
 
 // When the two may share memory every source row is read into a buffer before the first write.
-void TDeviceContext::CopyRows(const TSurface& target, const TSurface& from, const std::vector<TRect>& rects,
+void TDeviceContext::CopyRows(const TSurface& target, const TSurface& from, std::span<const TRect> rects,
                               TPoint shift) {
   auto sourceRow = [&](const TRect& rect, int32_t y) { return from.At(rect.Left + shift.X, y + shift.Y); };
   if (!MayShareMemory(target.Pixels, from.Pixels)) {
-    for (const TRect& rect : rects)
-      for (int32_t y = rect.Top; y < rect.Bottom; ++y)
-        std::memcpy(target.At(rect.Left, y), sourceRow(rect, y), size_t(rect.Width()) * 4);
+    for (const TRect& rect : rects) {
+      if (IsRectEmpty(rect)) continue;
+      auto* row = reinterpret_cast<uint8_t*>(target.At(rect.Left, rect.Top));
+      const auto* source = reinterpret_cast<const uint8_t*>(sourceRow(rect, rect.Top));
+      for (int32_t y = rect.Top; y < rect.Bottom; ++y, row += target.Pixels.Stride, source += from.Pixels.Stride)
+        std::memcpy(row, source, size_t(rect.Width()) * 4);
+    }
     return;
   }
   std::vector<uint32_t> buffer;
@@ -259,19 +289,33 @@ void TDeviceContext::CopyRows(const TSurface& target, const TSurface& from, cons
 }
 
 // Row copies: the destination pixels that drawing reaches and whose source pixels exist, piece by piece of
-// the region, one copy per row.
+// the region, one copy per row. Those whose source exists form a rectangle, which is copied as it is when
+// drawing reaches all of it.
+void TDeviceContext::CopyBlock(const TRect& to, const TSurface& from, TPoint corner) {
+  const TSurface target = Surface();
+  const TPoint shift{SaturateToInt32(int64_t{corner.X} - to.Left), SaturateToInt32(int64_t{corner.Y} - to.Top)};
+  const TRect reachable = IntersectRect(to, OffsetRect(from.Bounds(), -shift.X, -shift.Y));
+  const TRegion& drawable = DrawableRegion(target);
+  if (drawable.ContainsRect(reachable)) {
+    CopyRows(target, from, std::span(&reachable, 1), shift);
+    Present(target, reachable);
+    return;
+  }
+  TRegion pieces(reachable);
+  pieces.Combine(pieces, drawable, cmAnd);
+  CopyRows(target, from, pieces.Rects(), shift);
+  Present(target, pieces.BoundingBox());
+}
+
 void TDeviceContext::TransferBlock(TPoint destination, TSize size, const TDeviceContext& source, TPoint sourcePoint) {
   if (size.Width <= 0 || size.Height <= 0) return;
-  const TSurface target = Surface();
-  const TSurface from = source.Surface();
-  const TRect to = LogicalToSurface(TRect::FromSize(destination, size));
-  const TPoint corner = source.LogicalToSurface(sourcePoint);
-  const TPoint shift{SaturateToInt32(int64_t{corner.X} - to.Left), SaturateToInt32(int64_t{corner.Y} - to.Top)};
-  TRegion area(to);
-  area.Combine(area, DrawableRegion(), cmAnd);
-  area.Combine(area, TRegion(OffsetRect(from.Bounds(), -shift.X, -shift.Y)), cmAnd);
-  CopyRows(target, from, area.Rects(), shift);
-  Present(area.BoundingBox());
+  CopyBlock(LogicalToSurface(TRect::FromSize(destination, size)), source.Surface(),
+            source.LogicalToSurface(sourcePoint));
+}
+
+void TDeviceContext::TransferBlock(TPoint destination, TSize size, const TPixelView& source, TPoint sourcePoint) {
+  if (size.Width <= 0 || size.Height <= 0) return;
+  CopyBlock(LogicalToSurface(TRect::FromSize(destination, size)), {source, {}}, sourcePoint);
 }
 
 void TDeviceContext::TransferStretched(const TRect& destination, const TDeviceContext& source,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/Backend.h"
@@ -31,7 +32,7 @@ class PLATFORM_API TDeviceContext {
   // Null for a handle that is not a window.
   static std::unique_ptr<TDeviceContext> ForWindow(TWindowHandle window, bool wholeWindow = false);
   // Over a paint's area: the window's client area, reaching only `systemRegion` (surface coordinates).
-  static std::unique_ptr<TDeviceContext> ForWindowArea(TWindowHandle window, const TRegion& systemRegion);
+  static std::unique_ptr<TDeviceContext> ForWindowArea(TWindowHandle window, TRegion systemRegion);
   // Over pixel memory that the caller owns and keeps alive as long as the context.
   static std::unique_ptr<TDeviceContext> ForPixels(const TPixelView& pixels);
 
@@ -72,6 +73,8 @@ class PLATFORM_API TDeviceContext {
   // point. Only pixels that exist in the source's surface are copied; the source's clip plays no part.
   // The source may be this context (overlapping areas are copied as if through a buffer).
   void TransferBlock(TPoint destination, TSize size, const TDeviceContext& source, TPoint sourcePoint);
+  // The same from pixel memory, `sourcePoint` in its own coordinates: as from a context over it.
+  void TransferBlock(TPoint destination, TSize size, const TPixelView& source, TPoint sourcePoint);
   // Stretches the source rectangle over the destination rectangle, each destination pixel taking the
   // source pixel under its centre.
   void TransferStretched(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect);
@@ -84,24 +87,34 @@ class PLATFORM_API TDeviceContext {
  private:
   TDeviceContext(TWindowHandle window, const TPixelView& pixels, TPoint deviceOrigin, TRegion systemRegion);
 
-  // The pixels drawn on as they are now, and where their (0, 0) lies in surface coordinates: a window's
-  // are its native window's surface, asked for again each time, since it may have changed size.
+  // The pixels drawn on as they are now, where their (0, 0) lies in surface coordinates, and the native
+  // window whose surface they are (0 for pixel memory): a window's are its native window's surface, asked
+  // for again each time, since it may have changed size.
   struct TSurface {
     TPixelView Pixels;
     TPoint Origin;
+    TWindowHandle Native = 0;
     uint32_t* At(int32_t x, int32_t y) const { return Pixels.Row(y - Origin.Y) + (x - Origin.X); }
     TRect Bounds() const { return OffsetRect(Pixels.Bounds(), Origin.X, Origin.Y); }
   };
   TSurface Surface() const;
-  // Where drawing reaches, in surface coordinates.
-  TRegion DrawableRegion() const;
+  // Where drawing reaches on the surface, in surface coordinates: worked out again only after the clip
+  // changed or when the surface's bounds are not those it was worked out for.
+  const TRegion& DrawableRegion(const TSurface& surface) const;
+  TRegionKind DrawableKind() const { return DrawableRegion(Surface()).Kind(); }
+  void ClipChanged() { FDrawable = nullptr; }
+  // Without a clip region the clip starts as the system region (device coordinates), to be narrowed.
+  void StartClipFromSystemRegion();
   TPoint LogicalToSurface(TPoint point) const;
   TRect LogicalToSurface(const TRect& rect) const;
-  TRegion ClipBase() const;  // the clip region, or the system region in device coordinates
-  void Present(const TRect& surfaceRect) const;
+  // The part of the surface (surface coordinates) that drawing changed is to be presented.
+  static void Present(const TSurface& surface, const TRect& surfaceRect);
 
+  // The block transfer onto `to` (surface coordinates) from `from`'s pixels at `corner` (its surface
+  // coordinates).
+  void CopyBlock(const TRect& to, const TSurface& from, TPoint corner);
   // Each rectangle (surface coordinates of `target`) takes the pixels `shift` away from it in `from`.
-  static void CopyRows(const TSurface& target, const TSurface& from, const std::vector<TRect>& rects, TPoint shift);
+  static void CopyRows(const TSurface& target, const TSurface& from, std::span<const TRect> rects, TPoint shift);
   template <typename TPixelRule>
   void TransferPixels(const TRect& destination, const TDeviceContext& source, const TRect& sourceRect, TPixelRule rule);
 
@@ -112,6 +125,11 @@ class PLATFORM_API TDeviceContext {
   TRegion FSystemRegion;
   TRegion FClipRegion;
   bool FHasClipRegion = false;
+  // What DrawableRegion answered (the system region, the clip region or the store), for the surface
+  // bounds it answered for; null after the clip changed.
+  mutable const TRegion* FDrawable = nullptr;
+  mutable TRect FDrawableBounds;
+  mutable TRegion FDrawableStore;
 };
 
 // Keeps a context's window origin and clip region as they were when it was made and puts them back when

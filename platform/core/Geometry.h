@@ -82,4 +82,10 @@ constexpr bool PtInRect(const TRect& rect, TPoint point) {
   return point.X >= rect.Left && point.X < rect.Right && point.Y >= rect.Top && point.Y < rect.Bottom;
 }
 
+// Every pixel of `inner` lies in `outer`; true for an empty `inner`, which has none.
+constexpr bool ContainsRect(const TRect& outer, const TRect& inner) {
+  return IsRectEmpty(inner) || (inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+                                inner.Bottom <= outer.Bottom);
+}
+
 }  // namespace Platform

@@ -1,6 +1,8 @@
 #include "platform/core/MessageLoop.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -45,13 +47,27 @@ void Unregister(TCallback callback, void* context) {
 }
 
 // Each still registered callback in turn until one answers true. A copy of the list, so that callbacks may
-// change it; one removed meanwhile is not called.
+// change it; one removed meanwhile is not called. The copies' memory is kept for the next rounds (one
+// copy per round running, since a callback may run the loop again), so that a round allocates nothing.
 template <typename TCallback, typename TCall>
 bool CallRegistered(TCall call) {
-  const std::vector<TRegistration<TCallback>> round = Registrations<TCallback>();
-  for (const TRegistration<TCallback>& entry : round)
-    if (IsRegistered(entry) && call(entry)) return true;
-  return false;
+  static std::vector<std::vector<TRegistration<TCallback>>> spareRounds;
+  std::vector<TRegistration<TCallback>> round;
+  if (!spareRounds.empty()) {
+    round = std::move(spareRounds.back());
+    spareRounds.pop_back();
+  }
+  round.assign(Registrations<TCallback>().begin(), Registrations<TCallback>().end());
+  bool answered = false;
+  for (const TRegistration<TCallback>& entry : round) {
+    if (IsRegistered(entry) && call(entry)) {
+      answered = true;
+      break;
+    }
+  }
+  round.clear();
+  spareRounds.push_back(std::move(round));
+  return answered;
 }
 
 void RunIdleHandlers() {
@@ -97,11 +113,32 @@ void DeliverQueued(TPlatformState& state) {
   }
 }
 
+// The windows a call of ProcessMessages has painted: a pass paints a few, held without allocating.
+class TPaintedWindows {
+ public:
+  std::span<const TWindowHandle> Handles() const {
+    return FMore.empty() ? std::span<const TWindowHandle>(FFew.data(), FCount) : FMore;
+  }
+  void Add(TWindowHandle window) {
+    if (FMore.empty() && FCount < FFew.size()) {
+      FFew[FCount++] = window;
+      return;
+    }
+    if (FMore.empty()) FMore.assign(FFew.begin(), FFew.end());
+    FMore.push_back(window);
+  }
+
+ private:
+  std::array<TWindowHandle, 8> FFew{};
+  size_t FCount = 0;
+  std::vector<TWindowHandle> FMore;
+};
+
 // One paint per window and call of ProcessMessages: the list remembers who had theirs.
-bool PaintNextWindow(std::vector<TWindowHandle>& painted) {
-  const TWindowHandle window = NextWindowToPaint(painted);
+bool PaintNextWindow(TPaintedWindows& painted) {
+  const TWindowHandle window = NextWindowToPaint(painted.Handles());
   if (!window) return false;
-  painted.push_back(window);
+  painted.Add(window);
   SendWindowMessage(window, msgPaint);
   return true;
 }
@@ -169,7 +206,7 @@ void RemoveMessageFilter(TMessageFilter filter, void* context) { Unregister(filt
 // once; timers after paints; the pass's drawing is presented at its end. A procedure may stop the
 // platform; the loop then only idles.
 void ProcessMessages() {
-  std::vector<TWindowHandle> painted;
+  TPaintedWindows painted;
   bool frameDone = false;
   TPlatformState* const pass = RunningState();
   if (pass) ++pass->PassDepth;

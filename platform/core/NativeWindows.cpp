@@ -59,8 +59,9 @@ bool NeedsNativeWindow(const TWindowRecord& window) {
 
 TNativeWindowParams NativeParamsOf(const TWindowRecord& window) {
   const TWindowRecord* parent = FindWindowRecord(window.Parent);
-  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds};
-  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds};
+  const bool translucent = (window.Style & wsTranslucent) != 0;
+  if (parent && parent->Foreign) return {nrEmbedded, parent->Handle, window.Bounds, translucent};
+  return {window.Style & wsPopup ? nrPopup : nrTopLevel, 0, window.Bounds, translucent};
 }
 
 TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) {
@@ -83,6 +84,8 @@ TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign) 
 void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign) {
   const TWindowRecord* window = FindWindowRecord(foreign);
   if (!window || !window->Foreign || !window->Children.empty()) return;
+  for (const auto& [handle, record] : state.Windows)
+    if (record->Owner == foreign) return;
   std::erase(state.ForeignRoots, foreign);
   ForgetInputWindow(state, foreign);
   state.Windows.erase(foreign);
@@ -95,20 +98,34 @@ std::vector<TWindowHandle> WindowRoots(const TPlatformState& state) {
   return roots;
 }
 
-void MarkForPresent(TPlatformState& state, const TWindowRecord& native, const TRect& surfaceRect) {
+void MarkForPresent(TPlatformState& state, TWindowHandle native, const TRect& surfaceRect) {
   if (IsRectEmpty(surfaceRect)) return;
   if (state.PassDepth == 0) {
-    state.Backend->Present(native.Handle, surfaceRect);
+    state.Backend->Present(native, surfaceRect);
     return;
   }
-  TRect& pending = state.PendingPresents[native.Handle];
-  pending = UnionRect(pending, surfaceRect);
+  std::vector<TPendingPresent>& pending = state.PendingPresents;
+  auto place =
+      std::lower_bound(pending.begin(), pending.end(), native,
+                       [](const TPendingPresent& entry, TWindowHandle handle) { return entry.Native < handle; });
+  if (place == pending.end() || place->Native != native) place = pending.insert(place, {native, {}});
+  place->Rect = UnionRect(place->Rect, surfaceRect);
 }
 
+void DropPendingPresent(TPlatformState& state, TWindowHandle native) {
+  std::erase_if(state.PendingPresents, [&](const TPendingPresent& entry) { return entry.Native == native; });
+}
+
+// The list is taken before presenting, so that a present cannot change it underfoot, and handed back
+// emptied, so that the next pass reuses its memory.
 void PresentPending(TPlatformState& state) {
-  const std::map<TWindowHandle, TRect> pending = std::exchange(state.PendingPresents, {});
-  for (const auto& [window, rect] : pending)
-    if (FindWindowRecord(window)) state.Backend->Present(window, rect);
+  std::vector<TPendingPresent> pending = std::exchange(state.PendingPresents, {});
+  for (const TPendingPresent& entry : pending)
+    if (FindWindowRecord(entry.Native)) state.Backend->Present(entry.Native, entry.Rect);
+  if (state.PendingPresents.empty()) {
+    pending.clear();
+    state.PendingPresents.swap(pending);
+  }
 }
 
 void ForwardToForeign(TPlatformState& state, const TMessage& message) {
@@ -131,6 +148,11 @@ bool IsForeignWindow(TWindowHandle handle) {
 intptr_t NativeWindowId(TWindowHandle handle) {
   const TWindowRecord* window = FindWindowRecord(handle);
   return window && window->Native ? RequireState().Backend->NativeWindowId(handle) : 0;
+}
+
+bool TranslucentWindowsAvailable() {
+  const TPlatformState* state = RunningState();
+  return state && state->Backend->SystemFacts().TranslucentWindows;
 }
 
 void RouteExpose(TWindowHandle handle, const TRect& rect) {
@@ -157,6 +179,10 @@ void RouteDestroyed(TWindowHandle handle) {
     if (window->Native) DestroyWindowHandle(handle);
     return;
   }
+  // The last window it owns going may let the foreign window go as well.
+  DestroyOwnedWindows({handle});
+  window = FindWindowRecord(handle);
+  if (!window) return;
   const std::vector<TWindowHandle> inside = window->Children;
   for (TWindowHandle child : inside) DestroyWindowHandle(child);
 }

@@ -12,19 +12,23 @@
 // is the same either way; these functions tell the two kinds apart, and let the back end report what
 // the window system did to them.
 //
-// A foreign window given as a parent is in the window tree while windows of the program live in it:
-// WindowParent answers it, its client area is where the window system says it is, messages sent to it
-// go to the window system (keys as its key events, anything else is dropped), and it cannot be
-// destroyed, moved or shown from here. When it disappears, the windows in it are destroyed with it.
+// A foreign window given as a parent or an owner is in the window tree while windows of the program live
+// in it or belong to it: WindowParent answers it, its client area is where the window system says it is,
+// messages sent to it go to the window system (keys as its key events, anything else is dropped), and it
+// cannot be destroyed, moved or shown from here. When it disappears, the windows in it and the windows it
+// owns are destroyed with it.
 namespace Platform {
 
 // Backed by a native window of the back end: a top-level window, or a child of a foreign window.
 PLATFORM_API bool IsNativeWindow(TWindowHandle window);
-// A foreign window that windows of the program live in.
+// A foreign window that windows of the program live in or belong to (their owner).
 PLATFORM_API bool IsForeignWindow(TWindowHandle window);
 // The window system's name of the native window behind the window (an X11 window id); 0 for a window
 // without one.
 PLATFORM_API intptr_t NativeWindowId(TWindowHandle window);
+// Whether native windows made with wsTranslucent are composited over what lies beneath them; false without
+// a started platform.
+PLATFORM_API bool TranslucentWindowsAvailable();
 
 // For back ends: what the window system did. Each call posts or sends the messages it causes.
 //

@@ -12,12 +12,15 @@ namespace {
 
 TRect ScreenRect(TSize size) { return {0, 0, size.Width, size.Height}; }
 
-// Takes away the visible siblings in front of `window` among `siblings`.
-void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& siblings, TWindowHandle window) {
+// Takes away the visible siblings in front of `window` among `siblings`, whose parent's client area has its
+// (0, 0) at `parentOrigin` on the screen.
+void RemoveSiblingsInFront(TRegion& region, const std::vector<TWindowHandle>& siblings, TWindowHandle window,
+                           TPoint parentOrigin) {
   for (TWindowHandle sibling : siblings) {
     if (sibling == window) return;
     const TWindowRecord* record = FindWindowRecord(sibling);
-    if (record->Style & wsVisible) region.Combine(region, TRegion(ScreenRectOf(*record)), cmDiff);
+    if (record->Style & wsVisible)
+      region.Combine(region, TRegion(OffsetRect(record->Bounds, parentOrigin.X, parentOrigin.Y)), cmDiff);
   }
 }
 
@@ -28,13 +31,14 @@ TRegion WithinAncestors(const TWindowRecord& window, const TRect& screenRect) {
   TRegion region(screenRect);
   const TWindowRecord* node = &window;
   while (const TWindowRecord* parent = FindWindowRecord(node->Parent)) {
-    region.Combine(region, TRegion(ClientScreenRectOf(*parent)), cmAnd);
-    RemoveSiblingsInFront(region, parent->Children, node->Handle);
+    const TPoint origin = ClientOriginOnScreen(*parent);
+    region.Combine(region, TRegion(OffsetRect(ClientRectOf(*parent), origin.X, origin.Y)), cmAnd);
+    RemoveSiblingsInFront(region, parent->Children, node->Handle, origin);
     node = parent;
   }
   if (node->Foreign) return region;
   region.Combine(region, TRegion(ScreenRect(RequireState().Backend->ScreenSize())), cmAnd);
-  RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle);
+  RemoveSiblingsInFront(region, RequireState().TopLevel, node->Handle, {});
   return region;
 }
 
@@ -129,6 +133,18 @@ void MoveRowsThroughBuffer(TPlatformState& state, const std::vector<TPixelMove>&
   }
 }
 
+// Parents before children, each level front to back; top-level windows before the foreign windows.
+template <typename TWaiting>
+TWindowHandle FirstInPaintOrder(const TPlatformState& state, TWaiting waiting) {
+  for (const std::vector<TWindowHandle>* roots : {&state.TopLevel, &state.ForeignRoots}) {
+    for (TWindowHandle top : *roots) {
+      for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top)))
+        if (waiting(*window)) return window->Handle;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 TRegion OccupiedScreenRegion(const TWindowRecord& window) {
@@ -186,14 +202,21 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion) {
   }
 }
 
-TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted) {
-  for (TWindowHandle top : WindowRoots(RequireState())) {
-    for (const TWindowRecord* window : WindowSubtree(*FindWindowRecord(top))) {
-      if (window->UpdateRegion.IsEmpty() || !IsShowing(*window)) continue;
-      if (std::find(painted.begin(), painted.end(), window->Handle) == painted.end()) return window->Handle;
-    }
+// Most passes find one window or none to paint: the table tells that without walking the tree, which is
+// walked in paint order only when several windows are waiting.
+TWindowHandle NextWindowToPaint(std::span<const TWindowHandle> painted) {
+  const TPlatformState& state = RequireState();
+  auto waiting = [&](const TWindowRecord& window) {
+    return !window.UpdateRegion.IsEmpty() && IsShowing(window) &&
+           std::find(painted.begin(), painted.end(), window.Handle) == painted.end();
+  };
+  const TWindowRecord* found = nullptr;
+  for (const auto& [handle, record] : state.Windows) {
+    if (!waiting(*record)) continue;
+    if (found) return FirstInPaintOrder(state, waiting);
+    found = record.get();
   }
-  return 0;
+  return found ? found->Handle : 0;
 }
 
 void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
@@ -214,7 +237,7 @@ void MoveSurfacePixels(const std::vector<TPixelMove>& moves) {
   for (size_t i = 0; i < moves.size(); ++i) {
     TRect changed;
     for (const TRect& rect : pieces[i]) changed = UnionRect(changed, rect);
-    if (const TWindowRecord* native = FindWindowRecord(moves[i].Native)) MarkForPresent(state, *native, changed);
+    if (FindWindowRecord(moves[i].Native)) MarkForPresent(state, moves[i].Native, changed);
   }
 }
 
@@ -271,7 +294,7 @@ TPaintSession BeginWindowPaint(TWindowHandle handle) {
   TPaintSession paint;
   paint.PaintRect = OffsetRect(area.BoundingBox(), -origin.X, -origin.Y);
   if (IsRectEmpty(paint.PaintRect)) paint.PaintRect = {};
-  paint.DC = TDeviceContext::ForWindowArea(handle, area);
+  paint.DC = TDeviceContext::ForWindowArea(handle, std::move(area));
   if (erase) paint.Erase = SendWindowMessage(handle, msgEraseBackground, paint.DC->Handle()) == 0;
   return paint;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace Platform {
 struct TWindowRecord {
   TWindowHandle Handle = 0;
   TWindowHandle Parent = 0;
+  TWindowHandle Owner = 0;              // a top-level window's, its own or foreign
   std::vector<TWindowHandle> Children;  // front to back
   TRect Bounds;                         // in the parent's client coordinates (screen for top-level)
   TRect ClientArea;                     // in window coordinates
@@ -123,6 +125,11 @@ struct TTouchState {
   uint32_t GestureSequence = 0;
 };
 
+struct TPendingPresent {
+  TWindowHandle Native = 0;
+  TRect Rect;
+};
+
 struct TPlatformState {
   std::unique_ptr<TBackend> Backend;
   int StartCount = 0;
@@ -131,8 +138,9 @@ struct TPlatformState {
   std::vector<TWindowHandle> TopLevel;      // front to back
   std::vector<TWindowHandle> ForeignRoots;  // foreign windows holding windows of the program
   TWindowHandle LastHandle = FirstOwnWindowHandle - 1;
-  // Native windows and the part of their surface drawn since their last present (surface coordinates).
-  std::map<TWindowHandle, TRect> PendingPresents;
+  // Native windows and the part of their surface drawn since their last present (surface coordinates),
+  // by handle. A list rather than a map, so that a pass's presents allocate nothing once it has grown.
+  std::vector<TPendingPresent> PendingPresents;
   int PassDepth = 0;  // ProcessMessages calls running
 
   std::deque<TQueuedMessage> Queue;
@@ -163,14 +171,18 @@ TNativeWindowParams NativeParamsOf(const TWindowRecord& window);
 // The record of a foreign window that may become a parent: the one held already, or a new one when the
 // back end vouches for the handle. Null for anything else (handles of the program's own range included).
 TWindowRecord* AdoptForeignWindow(TPlatformState& state, TWindowHandle foreign);
-// Forgets a foreign window that holds no window of the program any more.
+// Forgets a foreign window that holds and owns no window of the program any more.
 void ReleaseForeignWindowIfEmpty(TPlatformState& state, TWindowHandle foreign);
 // The part of the native window's surface (surface coordinates) that drawing changed: presented at the
 // end of the pass of the message loop, or at once when no pass is running (a program drawing before its
 // loop runs).
-void MarkForPresent(TPlatformState& state, const TWindowRecord& native, const TRect& surfaceRect);
+void MarkForPresent(TPlatformState& state, TWindowHandle native, const TRect& surfaceRect);
+// Forgets what a native window that goes away, or stops being native, had left to present.
+void DropPendingPresent(TPlatformState& state, TWindowHandle native);
 // One present per native window with something drawn.
 void PresentPending(TPlatformState& state);
+// Destroys the windows that the windows named own.
+void DestroyOwnedWindows(const std::vector<TWindowHandle>& owners);
 // The roots of the window tree: top-level windows, then the foreign windows holding windows.
 std::vector<TWindowHandle> WindowRoots(const TPlatformState& state);
 // A message delivered to a foreign window: keys go to the window system as its key events.
@@ -229,7 +241,7 @@ void InvalidateUncovered(TWindowHandle parent, const TRegion& screenRegion);
 
 // Paint bookkeeping of the message loop: the first showing window (parents before children) with a
 // non-empty update region that is not in `painted`.
-TWindowHandle NextWindowToPaint(const std::vector<TWindowHandle>& painted);
+TWindowHandle NextWindowToPaint(std::span<const TWindowHandle> painted);
 
 // Input bookkeeping: queues a message of input with its source marker; forgets a window that is going
 // away as capture, focus, hover, touch or drop target; frees the input records that a touch, gesture or

@@ -2,9 +2,11 @@
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace Platform {
 
@@ -20,28 +22,59 @@ constexpr int32_t MaxCoordinate = std::numeric_limits<int32_t>::max();
 pixman_box32_t ToBox(const TRect& rect) { return {rect.Left, rect.Top, rect.Right, rect.Bottom}; }
 TRect ToRect(const pixman_box32_t& box) { return {box.x1, box.y1, box.x2, box.y2}; }
 
-// The library reports inverted rectangles on the error stream; an empty or inverted rectangle simply
-// holds no pixels here, so it never reaches the library.
+// The library keeps a region of one rectangle as its extents without rectangle data, and an empty one
+// with shared data that holds no rectangle. Neither record owns memory: such a record is a plain value,
+// made, copied and dropped here without calling into the library, since painting makes and drops regions
+// of one rectangle for every control it meets. Only records with data of their own go through it.
+bool OwnsNoData(const pixman_region32_t* region) { return !region->data || region->data->size == 0; }
+
+// The record of a fresh empty region, as the library makes it.
+const pixman_region32_t& EmptyRecord() {
+  static const pixman_region32_t empty = [] {
+    pixman_region32_t region;
+    pixman_region32_init(&region);
+    return region;
+  }();
+  return empty;
+}
+
+void InitEmpty(pixman_region32_t* region) { *region = EmptyRecord(); }
+
+// An empty or inverted rectangle holds no pixels (the library would report an inverted one on the error
+// stream).
 void InitFromRect(pixman_region32_t* region, const TRect& rect) {
   if (IsRectEmpty(rect)) {
-    pixman_region32_init(region);
+    InitEmpty(region);
   } else {
-    const pixman_box32_t box = ToBox(rect);
-    pixman_region32_init_with_extents(region, &box);
+    region->extents = ToBox(rect);
+    region->data = nullptr;
   }
+}
+
+void Release(pixman_region32_t* region) {
+  if (!OwnsNoData(region)) pixman_region32_fini(region);
+}
+
+pixman_bool_t CopyRecord(pixman_region32_t* target, const pixman_region32_t* source) {
+  if (!OwnsNoData(source) || !OwnsNoData(target)) return pixman_region32_copy(target, source);
+  *target = *source;
+  return true;
 }
 
 // A failed operation leaves the library's region in a broken state that every later operation refuses;
 // resetting it keeps the object usable after the exception.
 void CheckAllocated(pixman_region32_t* region, pixman_bool_t succeeded) {
   if (succeeded) return;
-  pixman_region32_fini(region);
-  pixman_region32_init(region);
+  Release(region);
+  InitEmpty(region);
   throw std::bad_alloc();
 }
 
+// Read from the record, as the questions below are.
+long RectCount(const pixman_region32_t* region) { return region->data ? region->data->numRects : 1; }
+
 TRegionKind KindOf(const pixman_region32_t* region) {
-  switch (pixman_region32_n_rects(region)) {
+  switch (RectCount(region)) {
     case 0:
       return rkNull;
     case 1:
@@ -57,8 +90,8 @@ TRegionKind KindOf(const pixman_region32_t* region) {
 TRegionKind Settle(pixman_region32_t* region) {
   const TRegionKind kind = KindOf(region);
   if (kind == rkNull) {
-    pixman_region32_fini(region);
-    pixman_region32_init(region);
+    Release(region);
+    InitEmpty(region);
   }
   return kind;
 }
@@ -78,15 +111,54 @@ pixman_bool_t CombineInto(pixman_region32_t* target, const pixman_region32_t* a,
   return pixman_region32_copy(target, a);
 }
 
+// Regions of at most one rectangle, which most painting deals in, are answered without calling into the
+// library: the rectangle (the all-zero one when empty), or none for a region of more.
+std::optional<TRect> SoleRect(const pixman_region32_t* region) {
+  switch (RectCount(region)) {
+    case 0:
+      return TRect{};
+    case 1:
+      return ToRect(region->extents);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The combinations of two such rectangles whose answer is again at most one rectangle; none for the others.
+std::optional<TRect> CombinedRects(const TRect& a, const TRect& b, TCombineMode mode) {
+  switch (mode) {
+    case cmAnd:
+      return IntersectRect(a, b);
+    case cmOr:
+      if (ContainsRect(a, b)) return a;
+      if (ContainsRect(b, a)) return b;
+      return std::nullopt;
+    case cmDiff:
+      if (IsRectEmpty(IntersectRect(a, b))) return a;
+      if (ContainsRect(b, a)) return TRect{};
+      return std::nullopt;
+    case cmCopy:
+      break;
+  }
+  return a;
+}
+
+// The bands run top to bottom: the search skips those above the rectangle and stops at the first below it.
+bool AnyBoxMeets(const pixman_region32_t* region, const TRect& rect) {
+  int count = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(region, &count);
+  const pixman_box32_t* end = boxes + count;
+  const pixman_box32_t* box =
+      std::partition_point(boxes, end, [&](const pixman_box32_t& b) { return b.y2 <= rect.Top; });
+  for (; box != end && box->y1 < rect.Bottom; ++box)
+    if (box->x1 < rect.Right && box->x2 > rect.Left) return true;
+  return false;
+}
+
 // The pixels that can still be named after a move by (dx, dy).
 TRect SurvivingRect(int32_t dx, int32_t dy) {
   return {SaturateToInt32(int64_t{MinCoordinate} - dx), SaturateToInt32(int64_t{MinCoordinate} - dy),
           SaturateToInt32(int64_t{MaxCoordinate} - dx), SaturateToInt32(int64_t{MaxCoordinate} - dy)};
-}
-
-bool LiesWithin(const TRect& inner, const TRect& outer) {
-  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
-         inner.Bottom <= outer.Bottom;
 }
 
 }  // namespace
@@ -101,7 +173,7 @@ const TRegion::TPixmanRegion* TRegion::Native() const {
   return std::launder(reinterpret_cast<const TPixmanRegion*>(FStorage));
 }
 
-TRegion::TRegion() { pixman_region32_init(&(new (FStorage) TPixmanRegion)->Region); }
+TRegion::TRegion() { InitEmpty(&(new (FStorage) TPixmanRegion)->Region); }
 
 TRegion::TRegion(const TRect& rect) { InitFromRect(&(new (FStorage) TPixmanRegion)->Region, rect); }
 
@@ -116,34 +188,40 @@ TRegion::TRegion(std::span<const TRect> rects) {
 }
 
 TRegion::TRegion(const TRegion& other) : TRegion() {
-  CheckAllocated(&Native()->Region, pixman_region32_copy(&Native()->Region, &other.Native()->Region));
+  CheckAllocated(&Native()->Region, CopyRecord(&Native()->Region, &other.Native()->Region));
 }
 
 // The record holds no pointer into itself, so its bytes can move to another object as they are; the
 // source is then re-initialised as empty, which allocates nothing.
 TRegion::TRegion(TRegion&& other) noexcept {
   std::memcpy(FStorage, other.FStorage, sizeof(FStorage));
-  pixman_region32_init(&other.Native()->Region);
+  InitEmpty(&other.Native()->Region);
 }
 
 TRegion& TRegion::operator=(const TRegion& other) {
-  CheckAllocated(&Native()->Region, pixman_region32_copy(&Native()->Region, &other.Native()->Region));
+  CheckAllocated(&Native()->Region, CopyRecord(&Native()->Region, &other.Native()->Region));
   return *this;
 }
 
 TRegion& TRegion::operator=(TRegion&& other) noexcept {
   if (this != &other) {
-    pixman_region32_fini(&Native()->Region);
+    Release(&Native()->Region);
     std::memcpy(FStorage, other.FStorage, sizeof(FStorage));
-    pixman_region32_init(&other.Native()->Region);
+    InitEmpty(&other.Native()->Region);
   }
   return *this;
 }
 
-TRegion::~TRegion() { pixman_region32_fini(&Native()->Region); }
+TRegion::~TRegion() { Release(&Native()->Region); }
 
 TRegionKind TRegion::Combine(const TRegion& source1, const TRegion& source2, TCombineMode mode) {
   pixman_region32_t* target = &Native()->Region;
+  const std::optional<TRect> a = SoleRect(&source1.Native()->Region), b = SoleRect(&source2.Native()->Region);
+  if (const std::optional<TRect> rect = a && b ? CombinedRects(*a, *b, mode) : std::nullopt) {
+    Release(target);
+    InitFromRect(target, *rect);
+    return IsRectEmpty(*rect) ? rkNull : rkSimple;
+  }
   CheckAllocated(target, CombineInto(target, &source1.Native()->Region, &source2.Native()->Region, mode));
   return Settle(target);
 }
@@ -152,16 +230,23 @@ TRegionKind TRegion::Combine(const TRegion& source1, const TRegion& source2, TCo
 // edge inside out; the pixels that would leave the range are cut off first, so the move cannot overflow.
 TRegionKind TRegion::Offset(int32_t dx, int32_t dy) {
   const TRect surviving = SurvivingRect(dx, dy);
-  if (!LiesWithin(BoundingBox(), surviving)) Combine(*this, TRegion(surviving), cmAnd);
-  pixman_region32_translate(&Native()->Region, dx, dy);
-  return Settle(&Native()->Region);
+  if (!Platform::ContainsRect(surviving, BoundingBox())) Combine(*this, TRegion(surviving), cmAnd);
+  pixman_region32_t* region = &Native()->Region;
+  if (const std::optional<TRect> sole = SoleRect(region)) {
+    if (IsRectEmpty(*sole)) return rkNull;
+    region->extents = ToBox(OffsetRect(*sole, dx, dy));
+    return rkSimple;
+  }
+  pixman_region32_translate(region, dx, dy);
+  return Settle(region);
 }
 
 TRegionKind TRegion::Kind() const { return KindOf(&Native()->Region); }
 
-bool TRegion::IsEmpty() const { return !pixman_region32_not_empty(&Native()->Region); }
+bool TRegion::IsEmpty() const { return RectCount(&Native()->Region) == 0; }
 
-TRect TRegion::BoundingBox() const { return ToRect(*pixman_region32_extents(&Native()->Region)); }
+// Empty regions are settled to the fresh record, whose extents are all zero.
+TRect TRegion::BoundingBox() const { return ToRect(Native()->Region.extents); }
 
 std::vector<TRect> TRegion::Rects() const {
   int count = 0;
@@ -173,6 +258,7 @@ std::vector<TRect> TRegion::Rects() const {
 }
 
 bool TRegion::Contains(TPoint point) const {
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return PtInRect(*sole, point);
   return pixman_region32_contains_point(&Native()->Region, point.X, point.Y, nullptr);
 }
 
@@ -180,12 +266,13 @@ bool TRegion::Contains(TPoint point) const {
 // rectangles are settled here: they share no pixel with anything and are inside everything.
 bool TRegion::Intersects(const TRect& rect) const {
   if (IsRectEmpty(rect)) return false;
-  pixman_box32_t box = ToBox(rect);
-  return pixman_region32_contains_rectangle(&Native()->Region, &box) != PIXMAN_REGION_OUT;
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return !IsRectEmpty(IntersectRect(*sole, rect));
+  return !IsRectEmpty(IntersectRect(BoundingBox(), rect)) && AnyBoxMeets(&Native()->Region, rect);
 }
 
 bool TRegion::ContainsRect(const TRect& rect) const {
   if (IsRectEmpty(rect)) return true;
+  if (const std::optional<TRect> sole = SoleRect(&Native()->Region)) return Platform::ContainsRect(*sole, rect);
   pixman_box32_t box = ToBox(rect);
   return pixman_region32_contains_rectangle(&Native()->Region, &box) == PIXMAN_REGION_IN;
 }

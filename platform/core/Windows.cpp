@@ -1,6 +1,7 @@
 #include "platform/core/Windows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/MessageLoop.h"
 #include "platform/core/Painting.h"
@@ -43,7 +44,7 @@ void RemoveFromTable(TPlatformState& state, TWindowHandle window) {
   });
   ForgetInputWindow(state, window);
   DropWindowTimers(state, window);
-  state.PendingPresents.erase(window);
+  DropPendingPresent(state, window);
   state.Windows.erase(window);
 }
 
@@ -62,7 +63,7 @@ bool FollowWithNativeWindow(TPlatformState& state, TWindowRecord& window) {
     if (window.Style & wsVisible) state.Backend->ShowNativeWindow(window.Handle, true);
   } else if (!needed && window.Native) {
     state.Backend->DestroyNativeWindow(window.Handle);
-    state.PendingPresents.erase(window.Handle);
+    DropPendingPresent(state, window.Handle);
     window.Native = false;
   } else if (needed) {
     state.Backend->ReparentNativeWindow(window.Handle, NativeParamsOf(window));
@@ -248,6 +249,14 @@ std::vector<TWindowRecord*> WindowSubtree(TWindowRecord& window) {
   return members;
 }
 
+// A top-level window's owner as the parameters name it, when it is a window.
+TWindowHandle OwnerFor(TPlatformState& state, const TWindowParams& params) {
+  if (params.Parent || !params.Owner) return 0;
+  const TWindowRecord* owner = FindWindowRecord(params.Owner);
+  if (!owner) owner = AdoptForeignWindow(state, params.Owner);
+  return owner && !owner->Destroying ? owner->Handle : 0;
+}
+
 TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   TPlatformState& state = RequireState();
   if (params.Parent && !FindWindowRecord(params.Parent) && !AdoptForeignWindow(state, params.Parent)) return 0;
@@ -255,6 +264,7 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   const TWindowHandle handle = ++state.LastHandle;
   record->Handle = handle;
   record->Parent = params.Parent;
+  record->Owner = OwnerFor(state, params);
   record->Bounds = params.Bounds;
   record->Style = params.Style & ~uint32_t{wsVisible};
   record->Procedure = params.Procedure;
@@ -266,8 +276,10 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   Siblings(state, params.Parent).insert(Siblings(state, params.Parent).begin(), handle);
   if (NeedsNativeWindow(window) && !MakeNativeWindow(state, window)) {
     std::erase(Siblings(state, params.Parent), handle);
+    const TWindowHandle owner = window.Owner;
     state.Windows.erase(handle);
     ReleaseForeignWindowIfEmpty(state, params.Parent);
+    ReleaseForeignWindowIfEmpty(state, owner);
     return 0;
   }
   AskForClientArea(window);
@@ -276,15 +288,31 @@ TWindowHandle CreateWindowHandle(const TWindowParams& params) {
   return IsWindowHandleValid(handle) ? handle : 0;
 }
 
+void DestroyOwnedWindows(const std::vector<TWindowHandle>& owners) {
+  const TPlatformState* state = RunningState();
+  if (!state) return;
+  std::vector<TWindowHandle> owned;
+  for (const auto& [handle, record] : state->Windows)
+    if (record->Owner && std::find(owners.begin(), owners.end(), record->Owner) != owners.end())
+      owned.push_back(handle);
+  for (TWindowHandle window : owned) DestroyWindowHandle(window);
+}
+
 bool DestroyWindowHandle(TWindowHandle handle) {
   TWindowRecord* window = FindWindowRecord(handle);
   if (!window || window->Destroying || window->Foreign) return false;
   TPlatformState& state = RequireState();
+  std::vector<TWindowHandle> handles;
+  for (const TWindowRecord* member : WindowSubtree(*window)) handles.insert(handles.begin(), member->Handle);
+  DestroyOwnedWindows(handles);
+  window = FindWindowRecord(handle);
+  if (!window || window->Destroying) return false;
   const TWindowHandle parent = window->Parent;
+  const TWindowHandle owner = window->Owner;
   const TRegion uncovered = OccupiedScreenRegion(*window);
   std::vector<TWindowRecord*> members = WindowSubtree(*window);
   for (TWindowRecord* member : members) member->Destroying = true;
-  std::vector<TWindowHandle> handles;
+  handles.clear();
   for (auto member = members.rbegin(); member != members.rend(); ++member) handles.push_back((*member)->Handle);
   for (TWindowHandle member : handles) SendWindowMessage(member, msgDestroy);
   if (FindWindowRecord(parent) || !parent) std::erase(Siblings(state, parent), handle);
@@ -292,6 +320,7 @@ bool DestroyWindowHandle(TWindowHandle handle) {
   for (TWindowHandle member : handles) RemoveFromTable(state, member);
   InvalidateUncovered(parent, uncovered);
   ReleaseForeignWindowIfEmpty(state, parent);
+  ReleaseForeignWindowIfEmpty(state, owner);
   return true;
 }
 
@@ -308,6 +337,11 @@ bool SetWindowProcedure(TWindowHandle handle, TWindowProcedure procedure, void* 
 TWindowHandle WindowParent(TWindowHandle handle) {
   const TWindowRecord* window = FindWindowRecord(handle);
   return window ? window->Parent : 0;
+}
+
+TWindowHandle WindowOwner(TWindowHandle handle) {
+  const TWindowRecord* window = FindWindowRecord(handle);
+  return window ? window->Owner : 0;
 }
 
 std::vector<TWindowHandle> WindowChildren(TWindowHandle handle) {
@@ -337,6 +371,7 @@ bool ReparentWindow(TWindowHandle handle, TWindowHandle newParent) {
   }
   InvalidateUncovered(oldParent, uncovered);
   ReleaseForeignWindowIfEmpty(state, oldParent);
+  if (newParent && window->Owner) ReleaseForeignWindowIfEmpty(state, std::exchange(window->Owner, 0));
   if (IsShowing(*window)) RedrawWindowArea(handle, nullptr, nullptr, rfInvalidate | rfErase | rfAllChildren);
   return true;
 }

@@ -29,6 +29,10 @@ enum TWindowStyle : uint32_t {
   // A top-level window shown exactly where it is placed, above the others, without a frame and without
   // the window system's management: menus and hints.
   wsPopup = 1 << 4,
+  // A native window whose pixels carry their coverage in their alpha (premultiplied, 0 = not there): where
+  // the window system can (TranslucentWindowsAvailable) it is composited over what lies beneath it, else it
+  // shows its pixels as opaque ones. Read when the native window is made.
+  wsTranslucent = 1 << 5,
 };
 
 // The program's own windows are numbered from here on, above every 32-bit value, so that no foreign
@@ -65,6 +69,9 @@ struct TWindowParams {
   int32_t BackgroundColor = -1;
   // The shape the default msgSetCursor gives the pointer over the client area; 0: none is set.
   intptr_t Cursor = 0;
+  // A top-level window's owner: the window it belongs to (one of the program's, or a foreign one the back
+  // end vouches for), which it goes with. 0, or anything that is not a window: no owner.
+  TWindowHandle Owner = 0;
 };
 
 // Makes the window, on top of its siblings: it is asked for its client area (msgNonClientCalcSize), told
@@ -72,8 +79,9 @@ struct TWindowParams {
 // back end vouches for (NativeWindows.h). Returns 0 when the parent is not a window, or when the window
 // system refuses the native window behind a top-level or embedded one.
 PLATFORM_API TWindowHandle CreateWindowHandle(const TWindowParams& params);
-// Destroys the window and its descendants, each getting msgDestroy, children before their parent; their
-// queued messages and timers go with them and what they covered of the parent is to be repainted.
+// Destroys the window and its descendants, each getting msgDestroy, children before their parent, after
+// the windows that any of them owns; their queued messages and timers go with them and what they covered
+// of the parent is to be repainted.
 PLATFORM_API bool DestroyWindowHandle(TWindowHandle window);
 PLATFORM_API bool IsWindowHandleValid(TWindowHandle window);
 
@@ -81,6 +89,8 @@ PLATFORM_API bool IsWindowHandleValid(TWindowHandle window);
 PLATFORM_API bool SetWindowProcedure(TWindowHandle window, TWindowProcedure procedure, void* context);
 
 PLATFORM_API TWindowHandle WindowParent(TWindowHandle window);
+// The window's owner; 0 for a window without one. A window made a child of another loses its owner.
+PLATFORM_API TWindowHandle WindowOwner(TWindowHandle window);
 // Children front to back; window 0 lists the top-level windows.
 PLATFORM_API std::vector<TWindowHandle> WindowChildren(TWindowHandle window);
 // Moves the window under a new parent (0: top-level), on top of its new siblings, keeping its bounds'

@@ -84,7 +84,7 @@ TPoint TControl::ScreenToClient(TPoint point) const {
 }
 
 TWindowHandle TControl::ShowingWindow() const {
-  if (const auto* windowed = dynamic_cast<const TWinControl*>(this); windowed && windowed->HandleAllocated()) {
+  if (const TWinControl* windowed = AsWinControl(); windowed && windowed->HandleAllocated()) {
     return windowed->FHandle;
   }
   return FParent ? FParent->ShowingWindow() : 0;

@@ -85,6 +85,9 @@ class TControl : public TComponent {
 
   // --- place
   TWinControl* Parent() const { return FParent; }
+  // The control as a windowed one, or nullptr: what a cast to TWinControl answers, without its search,
+  // which painting and invalidation would otherwise make for every control they meet.
+  TWinControl* AsWinControl() const { return FAsWinControl; }
   virtual void SetParent(TWinControl* parent);
   bool HasParent() const override { return true; }
   TComponent* GetParentComponent() const override;
@@ -277,6 +280,7 @@ class TControl : public TComponent {
   void MarginsChanged(TObject* sender);
 
   TWinControl* FParent = nullptr;
+  TWinControl* FAsWinControl = nullptr;  // set by the windowed control while it is one
   TColor FColor = clWindow;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;

@@ -10,7 +10,7 @@ void TControlCanvas::SetControl(TControl* control) {
 
 void TControlCanvas::CreateHandle() {
   if (!FControl) return;
-  if (auto* windowed = dynamic_cast<TWinControl*>(FControl)) {
+  if (TWinControl* windowed = FControl->AsWinControl()) {
     if (windowed->HandleAllocated()) AdoptDC(Platform::TDeviceContext::ForWindow(windowed->Handle()));
     return;
   }

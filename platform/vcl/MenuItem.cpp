@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/vcl/Menu.h"
-#include "platform/vcl/MenuWindow.h"
 #include "platform/vcl/PopupMenu.h"
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
@@ -15,7 +14,7 @@ TMenuItem::~TMenuItem() {
 
 void TMenuItem::BeforeDestruction() {
   if (DestructionStarted()) return;
-  if (TMenuWindow* window = ActiveMenuWindow(); window && window->Holds(this)) window->Menu().CloseMenu();
+  if (TPopupMenu* open = OpenPopupMenu(); open && open->ShowsItem(this)) open->CloseMenu();
   Destroying();
   Clear();
   if (FParent) FParent->Remove(this);

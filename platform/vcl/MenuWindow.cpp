@@ -76,17 +76,21 @@ Platform::TRect TMenuWindow::RowBounds(int row) const {
 
 bool TMenuWindow::Choosable(int row) const { return !FRows[row]->IsLine() && FRows[row]->Enabled; }
 
-void TMenuWindow::MoveSelection(int step) {
-  const int count = static_cast<int>(FRows.size());
-  int row = FSelected;
+int StepToChoosableRow(int from, int step, int count, const std::function<bool(int row)>& choosable) {
+  int row = from;
   for (int tries = 0; tries < count; ++tries) {
     row = row < 0 ? (step > 0 ? 0 : count - 1) : (row + step + count) % count;
-    if (Choosable(row)) {
-      FSelected = row;
-      if (FHandle) Platform::InvalidateWindowRect(FHandle, nullptr, true);
-      return;
-    }
+    if (choosable(row)) return row;
   }
+  return -1;
+}
+
+void TMenuWindow::MoveSelection(int step) {
+  const int row =
+      StepToChoosableRow(FSelected, step, static_cast<int>(FRows.size()), [this](int r) { return Choosable(r); });
+  if (row < 0) return;
+  FSelected = row;
+  if (FHandle) Platform::InvalidateWindowRect(FHandle, nullptr, true);
 }
 
 bool TMenuWindow::KeyDown(uint16_t key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -9,13 +10,18 @@
 
 class TPopupMenu;
 
+// Where a step of the keys (-1 up, 1 down) leads among `count` rows of a menu from row `from` (-1: none
+// yet, so the first or the last): round at the ends, over the rows that cannot be chosen. -1 when none
+// can be.
+int StepToChoosableRow(int from, int step, int count, const std::function<bool(int row)>& choosable);
+
 // The window of an open popup menu: the visible items in rows, one of them selected, driven by keys
 // and clicks. Choosing an item closes the menu, then calls the item's OnClick.
 //
 // While it is open the window holds the mouse capture and the keyboard focus, so that the pointer
 // selects the row under it, a release over an item chooses it, a click outside closes the menu, and
-// the keys reach it; the focus goes back to the window that had it when the menu closes. The platform
-// has no windows owned by others, so the window is a top-level window of its own.
+// the keys reach it; the focus goes back to the window that had it when the menu closes. The window is a
+// top-level window of its own, owned by no other.
 class TMenuWindow {
  public:
   static constexpr int32_t Width = 160;

@@ -11,6 +11,11 @@ std::unique_ptr<TMenuWindow>& OpenWindow() {
   return window;
 }
 
+TPopupMenu*& OpenMenu() {
+  static TPopupMenu* menu = nullptr;
+  return menu;
+}
+
 }  // namespace
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner) {}
@@ -38,16 +43,35 @@ void TPopupMenu::DoPopup(TObject* sender) {
 }
 
 void TPopupMenu::Popup(int32_t x, int32_t y) {
-  if (OpenWindow()) OpenWindow()->Menu().CloseMenu();
+  if (TPopupMenu* open = OpenPopupMenu()) open->CloseMenu();
   FPopupPoint = {x, y};
   DoPopup(this);
-  OpenWindow() = std::make_unique<TMenuWindow>(*this, FPopupPoint);
+  OpenMenuWindow(FPopupPoint);
+}
+
+void TPopupMenu::OpenMenuWindow(Platform::TPoint at) {
+  OpenWindow() = std::make_unique<TMenuWindow>(*this, at);
+  MarkOpen(true);
+}
+
+void TPopupMenu::MarkOpen(bool open) {
+  if (open) {
+    OpenMenu() = this;
+  } else if (OpenMenu() == this) {
+    OpenMenu() = nullptr;
+  }
 }
 
 bool TPopupMenu::IsOpen() const { return OpenWindow() && &OpenWindow()->Menu() == this; }
 
 void TPopupMenu::CloseMenu() {
-  if (IsOpen()) OpenWindow().reset();
+  if (!IsOpen()) return;
+  MarkOpen(false);
+  OpenWindow().reset();
 }
+
+bool TPopupMenu::ShowsItem(const TMenuItem* item) const { return IsOpen() && OpenWindow()->Holds(item); }
+
+TPopupMenu* OpenPopupMenu() { return OpenMenu(); }
 
 TMenuWindow* ActiveMenuWindow() { return OpenWindow().get(); }

@@ -9,7 +9,9 @@
 
 class TMenuWindow;
 
-// A menu opened at a point, for a component: OnPopup runs first, then the window opens.
+// A menu opened at a point, for a component: OnPopup runs first, then the window opens. One popup menu
+// is open at a time in the process, whichever kind of window shows it: this class's plain window, or the
+// window of a menu class that draws its own.
 class TPopupMenu : public TMenu {
  public:
   explicit TPopupMenu(TComponent* owner);
@@ -24,13 +26,21 @@ class TPopupMenu : public TMenu {
   void SetPopupComponent(TComponent* component);
   Platform::TPoint PopupPoint() const { return FPopupPoint; }
 
-  // Opens the menu at a screen point; another open menu closes first.
+  // Opens the menu at a screen point: the open menu closes first, OnPopup runs, then the window opens.
   virtual void Popup(int32_t x, int32_t y);
-  bool IsOpen() const;
-  void CloseMenu();
+  // Whether this menu's window is open; closing a menu that is not open does nothing.
+  virtual bool IsOpen() const;
+  virtual void CloseMenu();
+  // Whether the open window shows the item, or the item is the menu's root: an item going away while it
+  // is shown closes the menu.
+  virtual bool ShowsItem(const TMenuItem* item) const;
 
  protected:
   virtual void DoPopup(TObject* sender);
+  // Opens the window at the screen point, once OnPopup has run: here the class library's plain window.
+  virtual void OpenMenuWindow(Platform::TPoint at);
+  // A class that shows its own window says when it opens and when it closes.
+  void MarkOpen(bool open);
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
@@ -38,5 +48,7 @@ class TPopupMenu : public TMenu {
   Platform::TPoint FPopupPoint;
 };
 
-// The open popup menu's window, or nullptr: one menu is open at a time in the process.
+// The popup menu that is open, of any kind, or nullptr.
+TPopupMenu* OpenPopupMenu();
+// The plain window of the open popup menu, or nullptr (also while a menu of another kind is open).
 TMenuWindow* ActiveMenuWindow();

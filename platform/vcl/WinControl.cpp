@@ -43,11 +43,12 @@ class TAligningMove {
 
 }  // namespace
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) { FAsWinControl = this; }
 
 TWinControl::~TWinControl() {
   DestroyChildControls();
   DestroyHandle();
+  FAsWinControl = nullptr;
 }
 
 void TWinControl::BeforeDestruction() {
@@ -102,6 +103,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& params) {
   window.Context = this;
   window.BackgroundColor = params.BackgroundColor;
   window.Cursor = params.HasCursor ? intptr_t{Platform::scArrow} : 0;
+  window.Owner = params.Owner;
   const TWindowHandle handle = Platform::CreateWindowHandle(window);
   if (!handle) throw EOutOfResources(u"Error creating window for " + Name());
   FHandle = handle;
@@ -388,7 +390,7 @@ void TWinControl::PaintControls(Platform::TDeviceContext& dc, TControl* first) {
   bool started = first == nullptr;
   for (TControl* child : std::vector<TControl*>(FControls)) {
     if (child == first) started = true;
-    if (!started || dynamic_cast<TWinControl*>(child) || !(child->Visible() || child->IsDesigning())) continue;
+    if (!started || child->AsWinControl() || !(child->Visible() || child->IsDesigning())) continue;
     if (Platform::IsRectEmpty(Platform::IntersectRect(child->BoundsRect(), dc.ClipBox()))) continue;
     Platform::TDCStateSaver saver(dc);
     const TPoint origin = dc.WindowOrigin();

@@ -47,6 +47,8 @@ struct TCreateParams {
   uint32_t Style = 0;
   Platform::TRect Bounds;
   Platform::TWindowHandle WndParent = 0;
+  // A top-level window's owner, which it goes with (Windows.h).
+  Platform::TWindowHandle Owner = 0;
   int32_t BackgroundColor = -1;
   bool HasCursor = true;  // whether the window class brings its own cursor
 };

@@ -1,5 +1,7 @@
 #include "src/controls/QuickControlCanvasEx.h"
 
+#include <typeinfo>
+
 #include "src/controls/QuickDispMetrics.h"
 #include "src/controls/QuickGraphicControl.h"
 #include "src/controls/QuickWinControl.h"
@@ -24,6 +26,11 @@ void TQuickControlCanvasEx::SetControl(TControl* control) {
   }
 }
 
+// Quick controls make their canvases of exactly this class, which the exact type tells at a glance; the
+// cast's search answers for any other canvas.
 TQuickControlCanvasEx* QuickCanvasOf(const TControl* control) {
-  return control ? dynamic_cast<TQuickControlCanvasEx*>(control->Canvas()) : nullptr;
+  TCanvas* canvas = control ? control->Canvas() : nullptr;
+  if (!canvas) return nullptr;
+  if (typeid(*canvas) == typeid(TQuickControlCanvasEx)) return static_cast<TQuickControlCanvasEx*>(canvas);
+  return dynamic_cast<TQuickControlCanvasEx*>(canvas);
 }

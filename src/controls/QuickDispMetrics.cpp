@@ -40,6 +40,7 @@ struct TDisplayState {
   int32_t InputDeviceType = 0;
   bool MenuTransparency = true;
   bool HighVisibility = false;
+  TPopupStyleRefresh PopupStyleRefresh = nullptr;
 };
 
 TDisplayState& State() {
@@ -149,8 +150,11 @@ void ApplyDensities(int32_t mainPPI, int32_t popupPPI, int32_t toolbarPPI, int32
   metrics->Toolbar.Setup(toolbarPPI, textPPI);
   metrics->Rounded.Setup(static_cast<int32_t>(std::min<int64_t>(rounded, std::numeric_limits<int32_t>::max())),
                          textPPI);
+  if (State().PopupStyleRefresh) State().PopupStyleRefresh();
   FreeScratchDIBs();
 }
+
+void SetPopupStyleRefresh(TPopupStyleRefresh refresh) { State().PopupStyleRefresh = refresh; }
 
 int32_t InputDeviceType() { return State().InputDeviceType; }
 bool MenuTransparency() { return State().MenuTransparency; }

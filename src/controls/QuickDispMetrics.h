@@ -75,12 +75,18 @@ int32_t DefaultCursorGlyph();
 int32_t PopupEffectMode();
 int32_t PopupStyleEffects();
 
+// The shared popup-menu style belongs to the menus, above this unit: they say how it is refreshed, which
+// happens whenever the densities are applied, with the input device type and the menus' effect settings
+// as last read. None: there is nothing to refresh.
+using TPopupStyleRefresh = void (*)();
+void SetPopupStyleRefresh(TPopupStyleRefresh refresh);
+
 // Creates the metrics at 96, measures the first monitor, takes the screen's density when the process is
 // density-aware, and reads the shared settings. Nothing when the metrics exist.
 void InitDispMetrics();
 // Sets up the main, popup, toolbar and rounded metrics from the densities; a density below 96 takes its
-// default source (the screen, or the main density). Then the scratch bitmaps are let go, so that later
-// paints take bitmaps of the new sizes.
+// default source (the screen, or the main density). Then the popup-menu style is refreshed and the scratch
+// bitmaps are let go, so that later paints take bitmaps of the new sizes.
 void ApplyDensities(int32_t mainPPI, int32_t popupPPI, int32_t toolbarPPI, int32_t roundedPPI, int32_t textPPI);
 // Reads "Software\Corvane\Shared\General" from the settings store and applies every value; what is missing
 // or not a number keeps its default.

@@ -66,7 +66,7 @@ void BuildChildList(TWinControl& child, TRegion* baseClip, TRegion& visible, TRe
 void ClearHiddenLists(TWinControl& owner) {
   for (int i = owner.ControlCount() - 1; i >= 0; --i) {
     TControl* child = owner.Controls(i);
-    if (!dynamic_cast<TWinControl*>(child) || !IsComposedQuickControl(child)) continue;
+    if (!child->AsWinControl() || !IsComposedQuickControl(child)) continue;
     TQuickPaintList* list = QuickCanvasOf(child)->PaintList();
     list->Clear();
     list->Valid = 1;
@@ -97,7 +97,7 @@ void BuildPaintList(TWinControl& owner, TRegion* baseClip, TRegion& visible, con
   }
 
   for (int i = owner.ControlCount() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<TWinControl*>(owner.Controls(i));
+    TWinControl* child = owner.Controls(i)->AsWinControl();
     if (!child) continue;
     const TRect e = Platform::IntersectRect(OutsideRectInParent(*child), r);
     if (IsComposedQuickControl(child)) {
@@ -115,7 +115,7 @@ void BuildPaintList(TWinControl& owner, TRegion* baseClip, TRegion& visible, con
 
   for (int i = owner.ControlCount() - 1; i >= 0; --i) {
     TControl* child = owner.Controls(i);
-    if (dynamic_cast<TWinControl*>(child) || !child->Visible() || (GetQuickFlagsOf(child) & qfNoPaint)) continue;
+    if (child->AsWinControl() || !child->Visible() || (GetQuickFlagsOf(child) & qfNoPaint)) continue;
     AddPaintEntry(list, *child, {child->Left(), child->Top()}, Platform::IntersectRect(OutsideRectInParent(*child), r),
                   visible, scratch, pkControl);
   }

@@ -74,7 +74,7 @@ bool EnsurePaintList(TControl* root) {
   TQuickControlCanvasEx* canvas = QuickCanvasOf(root);
   if (!canvas || !canvas->HasPaintList() || canvas->PaintList()->LockCount > 0) return false;
   if (!canvas->PaintList()->Valid) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(root)) RebuildPaintList(windowed);
+    if (TWinControl* windowed = root->AsWinControl()) RebuildPaintList(windowed);
   }
   return true;
 }
@@ -120,7 +120,7 @@ void PaintPlain(TWinControl& control, TDeviceContext& s, TDIB* bitmap, const TRe
   std::vector<TControl*> children;
   for (int i = 0; i < control.ControlCount(); ++i) {
     TControl* child = control.Controls(i);
-    if (dynamic_cast<TWinControl*>(child) || !child->Visible()) continue;
+    if (child->AsWinControl() || !child->Visible()) continue;
     if (Platform::IsRectEmpty(Platform::IntersectRect(child->BoundsRect(), p))) continue;
     children.push_back(child);
     const TControlStyle style = child->ControlStyle();
@@ -180,10 +180,10 @@ void PaintListed(const TQuickPaintList& list, const TRect& p, TDeviceContext& s,
   const TPoint w = s.WindowOrigin();
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     const TQuickPaintEntry& entry = list[i];
-    // An entry whose visible part misses the paint rectangle would be clipped to nothing.
-    if (entry.Region ? !entry.Region->Intersects(p) : Platform::IsRectEmpty(Platform::IntersectRect(entry.Rect, p))) {
+    // An entry whose visible part misses the paint rectangle would be clipped to nothing. Rect bounds the
+    // region, so it answers first.
+    if (Platform::IsRectEmpty(Platform::IntersectRect(entry.Rect, p)) || (entry.Region && !entry.Region->Intersects(p)))
       continue;
-    }
     PaintListEntry(entry, s, bitmap, w);
     RestoreClip(s, savedClip);
   }
@@ -307,7 +307,7 @@ namespace {
 
 void PaintDirect(TControl& control, TPaintEntryKind kind, TDIB* bitmap) {
   if (kind & pkWindow) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control); windowed && bitmap) {
+    if (TWinControl* windowed = control.AsWinControl(); windowed && bitmap) {
       PaintRootWindow(*windowed, bitmap->DC(), bitmap);
     }
     return;
@@ -344,7 +344,7 @@ void PaintEntry(TControl& control, TPaintEntryKind kind) {
   layer->MoveOrigin(-c.Left, -c.Top);
   layerDC.SetWindowOrigin(c.TopLeft());
   if (kind & pkWindow) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(&control)) PaintRootWindow(*windowed, &layerDC, layer.Get());
+    if (TWinControl* windowed = control.AsWinControl()) PaintRootWindow(*windowed, &layerDC, layer.Get());
   } else {
     control.Paint();
   }
@@ -381,14 +381,14 @@ void PaintControlToDIB(TControl& control, TDIB& dib, int32_t x, int32_t y) {
 void PaintControlImage(TControl& control, TDIB& dib, int32_t x, int32_t y) {
   TPoint offset{-x, -y};
   TControl* root;
-  if (dynamic_cast<TWinControl*>(&control)) {
+  if (control.AsWinControl()) {
     root = FindPaintRoot(&control, offset);
   } else {
     if (!control.Parent()) return;
     offset = {offset.X + control.Left(), offset.Y + control.Top()};
     root = FindPaintRoot(control.Parent(), offset);
   }
-  auto* windowed = dynamic_cast<TWinControl*>(root);
+  TWinControl* windowed = root->AsWinControl();
   if (!windowed || !dib.DC()) return;
   if (TQuickControlCanvasEx* canvas = QuickCanvasOf(windowed); canvas && canvas->HasPaintList()) {
     if (!canvas->PaintList()->Valid) RebuildPaintList(windowed);

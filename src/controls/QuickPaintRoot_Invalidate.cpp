@@ -13,7 +13,7 @@ namespace {
 
 // The root's window when it exists and the root is shown: where invalidation goes.
 Platform::TWindowHandle RootWindow(TControl* root) {
-  auto* windowed = dynamic_cast<TWinControl*>(root);
+  TWinControl* windowed = root ? root->AsWinControl() : nullptr;
   if (!windowed || !windowed->HandleAllocated() || !windowed->Visible()) return 0;
   return windowed->Handle();
 }
@@ -58,7 +58,7 @@ void InvalidateChildRect(TWinControl* parent, TControl* child, TRect r) {
 }
 
 void InvalidateRect(TControl& control, TRect r) {
-  auto* windowed = dynamic_cast<TWinControl*>(&control);
+  TWinControl* windowed = control.AsWinControl();
   if (windowed && !windowed->HandleAllocated()) return;
   r = Platform::IntersectRect(r, control.GetRect_Outside());
   if (windowed && !(IsComposedQuickControl(windowed) && windowed->Parent())) {

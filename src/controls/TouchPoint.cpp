@@ -8,9 +8,10 @@ namespace {
 
 constexpr float AllBitsSet = std::bit_cast<float>(0xFFFFFFFFu);
 
+// The main metrics' density before it is quantised, over 96: a finger's travel in pixels of that density.
 float DisplayRatio() {
   const TDispMetrics* metrics = MainMetrics();
-  return metrics ? metrics->Scale() : 1.0f;
+  return metrics ? metrics->DisplayRatio() : 1.0f;
 }
 
 }  // namespace

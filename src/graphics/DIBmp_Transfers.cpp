@@ -43,17 +43,17 @@ TRect LogicalBounds(const TDIB& dib) {
 
 // What a device context reads the bitmap through: the pixels themselves when they are 32-bit, otherwise a
 // 32-bit copy of the part that is read.
-struct TDCSource {
+struct TPixelSource {
   std::vector<uint32_t> Buffer;
-  std::unique_ptr<Platform::TDeviceContext> DC;
-  TPoint Corner;  // the part's top-left corner in the context
+  Platform::TPixelView Pixels;
+  TPoint Corner;  // the part's top-left corner in the pixels
+  std::unique_ptr<Platform::TDeviceContext> MakeDC() const { return Platform::TDeviceContext::ForPixels(Pixels); }
 };
 
-TDCSource MakeDCSource(const TDIB& dib, const TRect& storeRect) {
-  TDCSource source;
+TPixelSource MakePixelSource(const TDIB& dib, const TRect& storeRect) {
+  TPixelSource source;
   if (dib.BitCount() == 32) {
-    source.DC = Platform::TDeviceContext::ForPixels(
-        {reinterpret_cast<uint32_t*>(dib.StoreBits()), dib.Width(), dib.Height(), dib.Stride()});
+    source.Pixels = {reinterpret_cast<uint32_t*>(dib.StoreBits()), dib.Width(), dib.Height(), dib.Stride()};
     source.Corner = storeRect.TopLeft();
     return source;
   }
@@ -63,7 +63,7 @@ TDCSource MakeDCSource(const TDIB& dib, const TRect& storeRect) {
     for (int32_t x = 0; x < width; ++x)
       source.Buffer[static_cast<size_t>(y) * static_cast<size_t>(width) + x] =
           dib.GetPixel(storeRect.Left + x - dib.OriginX(), storeRect.Top + y - dib.OriginY()) | 0xFF000000u;
-  source.DC = Platform::TDeviceContext::ForPixels({source.Buffer.data(), width, height, int64_t{width} * 4});
+  source.Pixels = {source.Buffer.data(), width, height, int64_t{width} * 4};
   return source;
 }
 
@@ -196,8 +196,8 @@ void TDIB::BlendAcrossDepths(TDIB& dest, TPoint at, const TRect& source, uint8_t
     for (int32_t i = 0; i < width; ++i) colourAt(i, j) = dest.GetPixel(at.X + i, at.Y + j);
 
   const auto canvas = Platform::TDeviceContext::ForPixels({colours.data(), width, height, int64_t{width} * 4});
-  const TDCSource from = MakeDCSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
-  canvas->TransferBlended({0, 0, width, height}, *from.DC, TRect::FromSize(from.Corner, {width, height}), alpha,
+  const TPixelSource from = MakePixelSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
+  canvas->TransferBlended({0, 0, width, height}, *from.MakeDC(), TRect::FromSize(from.Corner, {width, height}), alpha,
                           FBitCount == 32);
 
   std::optional<TPaletteMatcher> palette;
@@ -218,8 +218,8 @@ void TDIB::DrawToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, const TR
   TRect source = sourceRect;
   TPoint at{x, y};
   if (Empty() || !ClipSource(LogicalBounds(*this), source, at)) return;
-  const TDCSource from = MakeDCSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
-  dc.TransferBlock(at, {source.Width(), source.Height()}, *from.DC, from.Corner);
+  const TPixelSource from = MakePixelSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
+  dc.TransferBlock(at, {source.Width(), source.Height()}, from.Pixels, from.Corner);
 }
 
 void TDIB::AlphaBlendToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, const TRect& sourceRect,
@@ -229,14 +229,14 @@ void TDIB::AlphaBlendToDC(Platform::TDeviceContext& dc, int32_t x, int32_t y, co
   if (alpha == 0 || Empty() || !ClipSource(LogicalBounds(*this), source, at)) return;
   const auto constantAlpha = static_cast<uint8_t>(std::min<int64_t>(255, std::abs(int64_t{alpha})));
   const TSize size{source.Width(), source.Height()};
-  const TDCSource from = MakeDCSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
-  dc.TransferBlended(TRect::FromSize(at, size), *from.DC, TRect::FromSize(from.Corner, size), constantAlpha,
+  const TPixelSource from = MakePixelSource(*this, Platform::OffsetRect(source, FOriginX, FOriginY));
+  dc.TransferBlended(TRect::FromSize(at, size), *from.MakeDC(), TRect::FromSize(from.Corner, size), constantAlpha,
                      FBitCount == 32 && alpha >= 0);
 }
 
 void TDIB::Draw(Platform::TDeviceContext& dc, const TRect& rect) const {
   if (Empty() || Platform::IsRectEmpty(rect)) return;
   const TRect part{0, 0, rect.Width(), rect.Height()};
-  const TDCSource from = MakeDCSource(*this, Platform::IntersectRect(part, {0, 0, FWidth, FHeight}));
-  dc.TransferStretched(rect, *from.DC, part);
+  const TPixelSource from = MakePixelSource(*this, Platform::IntersectRect(part, {0, 0, FWidth, FHeight}));
+  dc.TransferStretched(rect, *from.MakeDC(), part);
 }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Painting.h"
 #include "platform/core/Windows.h"
 #include "src/controls/QuickAnimation.h"
 #include "src/controls/WPControl.h"
-#include "src/graphics/PngFiles.h"
+#include "tests/common/ReviewedPicture.h"
 
 namespace controlstest {
 
@@ -128,26 +127,11 @@ void TControlsFixture::Capture(const TControl* control, TDecodedImage& picture, 
 }
 
 std::filesystem::path TControlsFixture::WritePicture(const TDecodedImage& picture, const std::string& name) {
-  const std::filesystem::path output = std::filesystem::path(CONTROLS_TEST_OUTPUT_DIR) / name;
-  std::filesystem::create_directories(output.parent_path());
-  const std::vector<uint8_t> png = WritePng(picture, 0);
-  std::ofstream(output, std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  return output;
+  return testcommon::WritePicture(picture, CONTROLS_TEST_OUTPUT_DIR, name);
 }
 
 void TControlsFixture::ExpectReviewedPicture(const TDecodedImage& picture, const std::string& name) {
-  const std::filesystem::path output = WritePicture(picture, name);
-  std::ifstream file(std::filesystem::path(CONTROLS_TEST_DATA_DIR) / name, std::ios::binary);
-  const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  ASSERT_FALSE(referenceBytes.empty()) << "no reference picture; review " << output;
-  const TDecodedImage reference = ReadPng(referenceBytes, false);
-  ASSERT_EQ(reference.Width, picture.Width);
-  ASSERT_EQ(reference.Height, picture.Height);
-  int differences = 0;
-  for (size_t i = 0; i < picture.Pixels.size(); ++i)
-    differences += ((reference.Pixels[i] ^ picture.Pixels[i]) & 0xFFFFFF) != 0;
-  EXPECT_EQ(differences, 0) << "pixels differ from the reviewed picture; see " << output;
+  testcommon::ExpectReviewedPicture(picture, CONTROLS_TEST_OUTPUT_DIR, CONTROLS_TEST_DATA_DIR, name);
 }
 
 TFormsFixture::TFormsFixture() { WPControl::Initialization(); }

@@ -450,6 +450,14 @@ TEST_F(TouchEngineTest, TheOffsetFromTheOriginIsInPixelsOfTheMainDensity) {
     EXPECT_EQ(dx, 10.0f);
     EXPECT_EQ(dy, -2.5f);
   }
+
+  // At a density that quantises, the travel is measured against the density itself, not its steps.
+  ReadSettings("Main PPI=110\n");
+  ASSERT_EQ(MainMetrics()->Scale(), 1.25f);
+  point.Flags = Move;
+  float dx = 0, dy = 0;
+  ASSERT_TRUE(point.OffsetFromOrigin(dx, dy));
+  EXPECT_EQ(dx, 20.0f / (110.0f / 96.0f));
 }
 
 }  // namespace

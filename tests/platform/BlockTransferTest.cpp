@@ -88,7 +88,7 @@ class BlockTransfer : public TPlatformFixture {
   }
 
   // Transfers a random block and compares every word of the memory blocks involved with what the
-  // reference says they should hold.
+  // reference says they should hold. A source in pixel memory is at times given as the memory itself.
   void CheckOneTransfer(TDeviceContext& target, const TPlane& targetPlane, const TDeviceContext& source,
                         const TPlane& sourcePlane, const std::vector<std::span<uint32_t>>& memories, uint32_t round) {
     const TPoint destination{Pick(-20, 40), Pick(-20, 40)}, from{Pick(-20, 40), Pick(-20, 40)};
@@ -106,7 +106,11 @@ class BlockTransfer : public TPlatformFixture {
         if (address >= memories[i].data() && address < memories[i].data() + memories[i].size())
           expected[i][size_t(address - memories[i].data())] = value;
     }
-    target.TransferBlock(destination, size, source, from);
+    if (source.Window() == 0 && Pick(0, 1) == 0) {
+      target.TransferBlock(destination, size, sourcePlane.Pixels, toSurface(source, from));
+    } else {
+      target.TransferBlock(destination, size, source, from);
+    }
     for (size_t i = 0; i < memories.size(); ++i)
       ASSERT_EQ(std::vector<uint32_t>(memories[i].begin(), memories[i].end()), expected[i])
           << "round " << round << ", memory " << i;

@@ -213,5 +213,45 @@ TEST_F(WindowContext, DrawsOnTheScreenAtTheWindowAndOnlyWhereItShows) {
   EXPECT_EQ(TDeviceContext::ForWindow(window + 100), nullptr);
 }
 
+// A clip region wider than what shows of the window lets drawing no further: fills and copies stop where a
+// window in front covers it.
+TEST_F(WindowContext, AClipWiderThanTheWindowShowsReachesOnlyWhatShows) {
+  TMessageRecorder log;
+  const TWindowHandle window = log.Create(0, {100, 100, 150, 150});
+  log.Create(0, {140, 90, 200, 120});  // in front
+  ProcessMessages();
+  auto dc = TDeviceContext::ForWindow(window);
+  const TRegion everything(TRect{-20, -20, 80, 80});
+  EXPECT_EQ(dc->SelectClipRegion(&everything), rkComplex);
+  EXPECT_EQ(dc->ClipBox(), (TRect{0, 0, 50, 50}));
+  const TPixelView surface = Backend->NativeSurface(window);
+  dc->FillSolidRect({0, 0, 50, 50}, 0x0000FF);
+  EXPECT_EQ(surface.Row(10)[39], 0xFFFF0000u);
+  EXPECT_EQ(surface.Row(10)[45], 0u) << "covered";
+  TBitmap bitmap(50, 50, 0xFF00FF00u);
+  dc->TransferBlock({0, 0}, {50, 50}, bitmap.View(), {0, 0});
+  EXPECT_EQ(surface.Row(10)[39], 0xFF00FF00u);
+  EXPECT_EQ(surface.Row(10)[45], 0u) << "covered";
+  EXPECT_EQ(surface.Row(49)[49], 0xFF00FF00u);
+}
+
+// What a context reaches is worked out once per clip; the window's surface may still change under it (a
+// context kept across a resize), and then what it reaches changes with it.
+TEST_F(WindowContext, WhatAContextReachesFollowsASurfaceThatChanged) {
+  TMessageRecorder log;
+  const TWindowHandle window = log.Create(0, {100, 100, 150, 150});
+  ProcessMessages();
+  auto dc = TDeviceContext::ForWindow(window);
+  dc->IntersectClipRect({10, 10, 60, 60});
+  EXPECT_EQ(dc->ClipBox(), (TRect{10, 10, 50, 50}));
+  PlaceWindow(window, 0, {100, 100, 130, 140}, pfNoZOrder | pfNoMove);
+  EXPECT_EQ(dc->ClipBox(), (TRect{10, 10, 30, 40})) << "the surface is 30 x 40 now";
+  dc->FillSolidRect({0, 0, 50, 50}, 0x0000FF);
+  const TPixelView surface = Backend->NativeSurface(window);
+  ASSERT_EQ(surface.Width, 30);
+  EXPECT_EQ(surface.Row(39)[29], 0xFFFF0000u);
+  EXPECT_EQ(surface.Row(9)[9], 0u) << "outside the clip";
+}
+
 }  // namespace
 }  // namespace platformtest

@@ -62,14 +62,10 @@ TEST(RectOperations, PointsOnTheRightAndBottomEdgesAreOutside) {
     bool Inside;
   };
   const TCase cases[] = {
-      {{0, 0, 10, 5}, {0, 0}, true},
-      {{0, 0, 10, 5}, {9, 4}, true},
-      {{0, 0, 10, 5}, {10, 4}, false},
-      {{0, 0, 10, 5}, {9, 5}, false},
-      {{0, 0, 10, 5}, {-1, 2}, false},
-      {{0, 0, 10, 5}, {3, -1}, false},
-      {{4, 4, 4, 9}, {4, 5}, false},
-      {{Min, Min, Max, Max}, {Min, Min}, true},
+      {{0, 0, 10, 5}, {0, 0}, true},           {{0, 0, 10, 5}, {9, 4}, true},
+      {{0, 0, 10, 5}, {10, 4}, false},         {{0, 0, 10, 5}, {9, 5}, false},
+      {{0, 0, 10, 5}, {-1, 2}, false},         {{0, 0, 10, 5}, {3, -1}, false},
+      {{4, 4, 4, 9}, {4, 5}, false},           {{Min, Min, Max, Max}, {Min, Min}, true},
       {{Min, Min, Max, Max}, {Max, 0}, false},
   };
   for (const TCase& c : cases) {
@@ -119,7 +115,7 @@ TEST(RectOperations, SizesAndOrigins) {
 
 // Small rectangles, empty and inverted ones included, checked pixel by pixel against what the set
 // operations mean: the intersection holds the pixels of both, the union is the tightest rectangle around
-// the pixels of either.
+// the pixels of either, and one rectangle contains another when it holds every pixel of it.
 TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
   constexpr int32_t Low = -2, High = 12;
   std::mt19937 random(20240611);
@@ -128,7 +124,7 @@ TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
   for (int round = 0; round < 2000; ++round) {
     const TRect a = randomRect(), b = randomRect();
     const TRect both = IntersectRect(a, b), either = UnionRect(a, b);
-    bool anyInA = false, anyInB = false;
+    bool anyInA = false, anyInB = false, bInA = true;
     TRect tightest{Max, Max, Min, Min};
     for (int32_t y = Low; y <= High; ++y) {
       for (int32_t x = Low; x <= High; ++x) {
@@ -136,6 +132,7 @@ TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
         ASSERT_EQ(PtInRect(both, {x, y}), inA && inB) << testing::PrintToString(a) << testing::PrintToString(b);
         anyInA |= inA;
         anyInB |= inB;
+        bInA &= !inB || inA;
         if (inA || inB)
           tightest = {std::min(tightest.Left, x), std::min(tightest.Top, y), std::max(tightest.Right, x + 1),
                       std::max(tightest.Bottom, y + 1)};
@@ -143,6 +140,7 @@ TEST(RectOperations, AgreeWithPixelSetsOnRandomRectangles) {
     }
     ASSERT_EQ(IsRectEmpty(a), !anyInA) << testing::PrintToString(a);
     ASSERT_EQ(either, anyInA || anyInB ? tightest : TRect{}) << testing::PrintToString(a) << testing::PrintToString(b);
+    ASSERT_EQ(ContainsRect(a, b), bInA) << testing::PrintToString(a) << testing::PrintToString(b);
   }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/core/Cursor.h"
@@ -228,6 +231,88 @@ TEST_F(NativeWindows, PresentsCompositeTheDesktopInStackingOrder) {
   DestroyWindowHandle(popup);
   EXPECT_EQ(Backend->ScreenPixel(50, 50), Green) << "the panel's surface holds what the popup hid";
   EXPECT_EQ(Backend->ScreenPixel(70, 70), HostGrey);
+}
+
+// A window that paints with one premultiplied pixel: its coverage in its alpha.
+class TPixelPainter : public TMessageRecorder {
+ public:
+  explicit TPixelPainter(uint32_t pixel) : Pixel(pixel) {
+    OnMessage = [this](TMessage& message) {
+      if (message.Id != msgPaint) return false;
+      TPaintSession paint = BeginWindowPaint(message.Window);
+      std::vector<uint32_t> pixels(size_t(paint.PaintRect.Width()) * size_t(paint.PaintRect.Height()), Pixel);
+      const TPixelView view{pixels.data(), paint.PaintRect.Width(), paint.PaintRect.Height(),
+                            int64_t{paint.PaintRect.Width()} * 4};
+      paint.DC->TransferBlock(paint.PaintRect.TopLeft(), {view.Width, view.Height}, *TDeviceContext::ForPixels(view),
+                              {0, 0});
+      EndWindowPaint(message.Window, paint);
+      return true;
+    };
+  }
+  uint32_t Pixel;
+};
+
+// A translucent window is composited over what lies beneath it, however often it is presented, and only
+// where the system offers that; its surface keeps the pixels it was given.
+TEST_F(NativeWindows, ATranslucentWindowIsCompositedOverWhatLiesBeneath) {
+  Backend->CreateForeignWindow({0, 0, 100, 100}, 0xFF000080u);
+  TPixelPainter half(0x80404000u);  // half covered by a premultiplied olive
+  const TWindowHandle popup = half.Create(0, {50, 50, 150, 150}, wsVisible | wsPopup | wsTranslucent);
+  TPixelPainter clear(0);
+  const TWindowHandle hole = clear.Create(0, {0, 60, 20, 80}, wsVisible | wsPopup | wsTranslucent);
+  ProcessMessages();
+  EXPECT_TRUE(TranslucentWindowsAvailable());
+  const uint32_t overHost = 0xFF404040u;  // 0x40 + 0x80 * 127 / 255 rounded for blue, and so on
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), overHost);
+  EXPECT_EQ(Backend->ScreenPixel(120, 120), 0x80404000u) << "over the empty desktop";
+  EXPECT_EQ(Backend->ScreenPixel(10, 70), 0xFF000080u) << "a pixel without coverage shows the host";
+  InvalidateWindowRect(popup, nullptr, false);
+  InvalidateWindowRect(hole, nullptr, false);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), overHost) << "presented again, not blended twice";
+  EXPECT_EQ(Backend->ScreenPixel(120, 120), 0x80404000u);
+  EXPECT_EQ(Backend->NativeSurface(popup).Row(0)[0], 0x80404000u);
+
+  TSystemFacts facts = Backend->SystemFacts();
+  facts.TranslucentWindows = false;
+  Backend->SetSystemFacts(facts);
+  EXPECT_FALSE(TranslucentWindowsAvailable());
+  InvalidateWindowRect(popup, nullptr, false);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), 0x80404000u) << "shown as it is where translucency is not offered";
+}
+
+TEST_F(NativeWindows, AnOpaqueWindowShowsItsPixelsWhateverTheirAlpha) {
+  Backend->CreateForeignWindow({0, 0, 100, 100}, 0xFF000080u);
+  TPixelPainter half(0x80404000u);
+  half.Create(0, {50, 50, 150, 150}, wsVisible | wsPopup);
+  ProcessMessages();
+  EXPECT_EQ(Backend->ScreenPixel(60, 60), 0x80404000u);
+}
+
+// A popup owned by another program's window (a host's main window) goes when that window dies; the
+// window is watched while it owns a window of the program, and let go after.
+TEST_F(NativeWindows, AWindowOwnedByAForeignWindowGoesWithIt) {
+  const TWindowHandle host = Backend->CreateForeignWindow({0, 0, 400, 300}, HostGrey);
+  TMessageRecorder log;
+  log.Watched = {msgDestroy};
+  auto popup = [&] {
+    return CreateWindowHandle(
+        {0, {50, 50, 150, 120}, wsVisible | wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, host});
+  };
+  const TWindowHandle first = popup();
+  EXPECT_EQ(WindowOwner(first), host);
+  EXPECT_TRUE(IsForeignWindow(host));
+  Settle();
+  DestroyWindowHandle(first);
+  EXPECT_FALSE(IsForeignWindow(host)) << "owning nothing, it is let go";
+  EXPECT_EQ(Backend->TakeNativeCalls().back(), (TNativeCall{Headless::ncRelease, host}));
+  const TWindowHandle second = popup();
+  DestroyWindowHandle(Log.Create(host, {10, 10, 60, 60}));
+  EXPECT_TRUE(IsForeignWindow(host)) << "the last window in it went, but one belongs to it";
+  Backend->DestroyForeignWindow(host);
+  EXPECT_FALSE(IsWindowHandleValid(second));
+  EXPECT_EQ(log.Deliveries, (std::vector<TDelivery>{{first, msgDestroy}, {second, msgDestroy}}));
 }
 
 TEST_F(NativeWindows, TheCaptureHoldsAGrabAndHearsWhenTheWindowSystemBreaksIt) {
@@ -489,6 +574,107 @@ TEST_F(NativeWindows, APointerGoneToAnotherProgramsWindowEndsTheHover) {
   Backend->InjectMouseMove({50, 51});
   ProcessMessages();
   EXPECT_EQ(input.Deliveries.back().Message.Id, msgMouseMove);
+}
+
+// Two desktops of the back end driven through the same seeded steps: one composes from the front-most
+// window that covers the area, the other paints every window, as the reference. Their pixels are the same
+// after every step.
+TEST(HeadlessCompose, StartingAtTheFrontMostCoveringWindowGivesWhatPaintingEveryWindowGives) {
+  Headless::THeadlessBackend fast, reference;
+  reference.SetComposeEveryLayer(true);
+  for (Headless::THeadlessBackend* backend : {&fast, &reference}) backend->SetScreenSize({64, 48});
+  std::mt19937 random(20240612);
+  const auto pick = [&](int32_t low, int32_t high) {
+    return std::uniform_int_distribution<int32_t>(low, high)(random);
+  };
+  const auto randomRect = [&] { return TRect::FromSize({pick(-10, 60), pick(-10, 44)}, {pick(0, 50), pick(0, 40)}); };
+  std::vector<TWindowHandle> natives, foreign;
+  TWindowHandle nextNative = 1000;
+  const auto anyOf = [&](const std::vector<TWindowHandle>& handles) {
+    return handles[size_t(pick(0, int32_t(handles.size()) - 1))];
+  };
+  // One window in four is translucent: composited over what lies beneath it, it hides nothing.
+  const auto randomParams = [&] {
+    const bool translucent = pick(0, 3) == 0;
+    if (foreign.empty() || pick(0, 2) == 0)
+      return TNativeWindowParams{pick(0, 1) ? nrTopLevel : nrPopup, 0, randomRect(), translucent};
+    return TNativeWindowParams{nrEmbedded, anyOf(foreign), randomRect(), translucent};
+  };
+  // Each kind of step picks its arguments once; the step then runs on both back ends alike.
+  using TStep = std::function<void(Headless::THeadlessBackend&)>;
+  const std::function<TStep()> kinds[] = {
+      [&]() -> TStep {
+        const TWindowHandle window = nextNative++;
+        natives.push_back(window);
+        return [window, params = randomParams()](auto& backend) { backend.CreateNativeWindow(window, params); };
+      },
+      [&]() -> TStep {
+        return [window = anyOf(natives), shown = pick(0, 3) != 0](auto& backend) {
+          backend.ShowNativeWindow(window, shown);
+        };
+      },
+      [&]() -> TStep {
+        return [window = anyOf(natives), bounds = randomRect()](auto& backend) {
+          backend.MoveNativeWindow(window, bounds);
+        };
+      },
+      [&]() -> TStep {
+        return [window = anyOf(natives), after = pick(0, 2) == 0 ? PlaceOnTop : anyOf(natives)](auto& backend) {
+          backend.RestackNativeWindow(window, after);
+        };
+      },
+      [&]() -> TStep {
+        return [window = anyOf(natives), params = randomParams()](auto& backend) {
+          backend.ReparentNativeWindow(window, params);
+        };
+      },
+      [&]() -> TStep {
+        const TWindowHandle window = anyOf(natives);
+        std::erase(natives, window);
+        return [window](auto& backend) { backend.DestroyNativeWindow(window); };
+      },
+      // Drawing into a surface, then presenting a part of it.
+      [&]() -> TStep {
+        return [window = anyOf(natives), drawn = randomRect(), presented = randomRect(),
+                pixel = static_cast<uint32_t>(random())](auto& backend) {
+          const TPixelView surface = backend.NativeSurface(window);
+          const TRect part = IntersectRect(drawn, surface.Bounds());
+          for (int32_t y = part.Top; y < part.Bottom; ++y)
+            std::fill(surface.Row(y) + part.Left, surface.Row(y) + part.Right, pixel);
+          backend.Present(window, presented);
+        };
+      },
+      // Both back ends give the new window the same handle.
+      [&]() -> TStep {
+        return [&foreign, rect = randomRect(), pixel = static_cast<uint32_t>(random())](auto& backend) {
+          const TWindowHandle made = backend.CreateForeignWindow(rect, pixel);
+          if (std::find(foreign.begin(), foreign.end(), made) == foreign.end()) foreign.push_back(made);
+        };
+      },
+      [&]() -> TStep {
+        return
+            [window = anyOf(foreign), rect = randomRect()](auto& backend) { backend.MoveForeignWindow(window, rect); };
+      },
+      // The windows in it go with it.
+      [&]() -> TStep {
+        const TWindowHandle window = anyOf(foreign);
+        std::erase(foreign, window);
+        return [window](auto& backend) { backend.DestroyForeignWindow(window); };
+      },
+  };
+  constexpr size_t MakeForeign = 7;
+  for (int step = 0; step < 3000; ++step) {
+    size_t kind = natives.empty() ? 0 : size_t(pick(0, 9));
+    if (kind > MakeForeign && foreign.empty()) kind = MakeForeign;
+    if (kind == MakeForeign && foreign.size() >= 3) kind = 0;
+    const TStep run = kinds[kind]();
+    run(fast);
+    run(reference);
+    std::erase_if(natives, [&](TWindowHandle native) { return !fast.HasNativeWindow(native); });
+    const TPixelView a = fast.ScreenPixels(), b = reference.ScreenPixels();
+    ASSERT_TRUE(std::equal(a.Bits, a.Bits + size_t(a.Width) * size_t(a.Height), b.Bits))
+        << "step " << step << ", kind " << kind;
+  }
 }
 
 }  // namespace

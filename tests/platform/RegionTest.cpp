@@ -454,4 +454,33 @@ TEST(RegionDifferential, EveryOperationMatchesAPixelBitmap) {
   }
 }
 
+// Operands of at most one rectangle, which regions answer without the library where the answer is again at
+// most one rectangle: empty, touching, nested, overlapping and apart, each against the same bitmap.
+TEST(RegionDifferential, RectangleOperandsMatchAPixelBitmap) {
+  constexpr TCombineMode Modes[] = {cmAnd, cmOr, cmDiff, cmCopy};
+  TRandom random(29);
+  const auto operand = [&] {
+    const TRect rect =
+        random.Between(0, 5) == 0 ? TRect{} : IntersectRect(RandomGridRect(random, 0), {0, 0, Grid, Grid});
+    TPixels pixels;
+    pixels.Fill(rect);
+    return std::pair{TRegion(rect), pixels};
+  };
+  for (int round = 0; round < 4000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const auto [a, aPixels] = operand();
+    const auto [b, bPixels] = operand();
+    const TCombineMode mode = Modes[random.Between(0, 3)];
+    // The target is a region of its own, or one of the sources.
+    const int target = random.Between(0, 2);
+    TRegion result = target == 2 ? b : a;
+    const TRegionKind kind = target == 0   ? result.Combine(a, b, mode)
+                             : target == 1 ? result.Combine(result, b, mode)
+                                           : result.Combine(a, result, mode);
+    EXPECT_EQ(kind, result.Kind());
+    ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(result, TPixels::Combined(aPixels, bPixels, mode), random));
+    ASSERT_NO_FATAL_FAILURE(ExpectSamePixels(a, aPixels, random));
+  }
+}
+
 }  // namespace

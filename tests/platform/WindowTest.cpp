@@ -217,5 +217,41 @@ TEST_F(Windows, DestroyingATreeTellsChildrenBeforeTheirParent) {
   EXPECT_FALSE(DestroyWindowHandle(root));
 }
 
+// A popup owned by a window goes before it, and before its descendants, when the owner is destroyed.
+TEST_F(Windows, OwnedWindowsGoBeforeTheirOwner) {
+  TMessageRecorder log;
+  log.Watched = {msgDestroy};
+  const TWindowHandle main = log.Create(0, {0, 0, 300, 200});
+  const TWindowHandle panel = log.Create(main, {10, 10, 100, 100});
+  const TWindowHandle menu = CreateWindowHandle(
+      {0, {50, 50, 150, 120}, wsVisible | wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, panel});
+  const TWindowHandle hint =
+      CreateWindowHandle({0, {60, 60, 90, 70}, wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, menu});
+  EXPECT_EQ(WindowOwner(menu), panel);
+  EXPECT_EQ(WindowOwner(hint), menu);
+  EXPECT_EQ(WindowParent(menu), 0) << "an owned window is still top-level";
+  EXPECT_EQ(WindowOwner(panel), 0);
+  EXPECT_TRUE(DestroyWindowHandle(main));
+  EXPECT_EQ(log.Deliveries,
+            (std::vector<TDelivery>{{hint, msgDestroy}, {menu, msgDestroy}, {panel, msgDestroy}, {main, msgDestroy}}));
+  EXPECT_FALSE(IsWindowHandleValid(menu));
+}
+
+TEST_F(Windows, OnlyTopLevelWindowsHaveOwnersAndOnlyWindowsOwn) {
+  TMessageRecorder log;
+  const TWindowHandle main = log.Create(0, {0, 0, 300, 200});
+  const TWindowHandle child =
+      CreateWindowHandle({main, {0, 0, 10, 10}, wsVisible, &TMessageRecorder::Procedure, &log, -1, 0, main});
+  EXPECT_EQ(WindowOwner(child), 0) << "a child belongs to its parent";
+  const TWindowHandle stray =
+      CreateWindowHandle({0, {0, 0, 10, 10}, wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, main + 1000});
+  ASSERT_NE(stray, 0);
+  EXPECT_EQ(WindowOwner(stray), 0) << "no such owner";
+  const TWindowHandle owned =
+      CreateWindowHandle({0, {0, 0, 10, 10}, wsPopup, &TMessageRecorder::Procedure, &log, -1, 0, main});
+  EXPECT_TRUE(ReparentWindow(owned, main));
+  EXPECT_EQ(WindowOwner(owned), 0) << "made a child, it belongs to its parent";
+}
+
 }  // namespace
 }  // namespace platformtest

@@ -166,6 +166,61 @@ TEST_F(MenuTest, AnItemFreedWhileTheMenuIsOpenClosesIt) {
   EXPECT_FALSE(Menu->IsOpen());
 }
 
+// A menu class that shows its own window: here only a flag, with the root and its first item shown.
+class TOwnWindowMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  bool Shown = false;
+  int Closings = 0;
+  bool IsOpen() const override { return Shown; }
+  void CloseMenu() override {
+    if (!Shown) return;
+    Shown = false;
+    ++Closings;
+    MarkOpen(false);
+  }
+  bool ShowsItem(const TMenuItem* item) const override {
+    return Shown && (item == Items() || (Items()->Count() > 0 && item == Items()->Items(0)));
+  }
+
+ protected:
+  void OpenMenuWindow(Platform::TPoint) override {
+    Shown = true;
+    MarkOpen(true);
+  }
+};
+
+// Whichever kind of window shows a menu, one menu is open at a time, and an item going away closes the
+// menu that shows it.
+TEST_F(MenuTest, OneMenuIsOpenAtATimeWhicheverKindShowsIt) {
+  Item(u"Plain");
+  auto own = NewRootComponent<TOwnWindowMenu>();
+  auto* shown = NewComponent<TMenuItem>(own->Items());
+  shown->Caption = u"Shown";
+  own->Items()->Add(shown);
+
+  Menu->Popup(10, 10);
+  ASSERT_EQ(OpenPopupMenu(), Menu.get());
+  own->Popup(20, 20);
+  EXPECT_FALSE(Menu->IsOpen());
+  EXPECT_EQ(ActiveMenuWindow(), nullptr);
+  EXPECT_EQ(OpenPopupMenu(), own.get());
+  Menu->Popup(10, 10);
+  EXPECT_FALSE(own->IsOpen());
+  EXPECT_EQ(own->Closings, 1);
+  EXPECT_EQ(OpenPopupMenu(), Menu.get());
+  Menu->CloseMenu();
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+
+  own->Popup(20, 20);
+  TComponentDeleter()(shown);
+  EXPECT_FALSE(own->IsOpen()) << "the item it showed went";
+  EXPECT_EQ(OpenPopupMenu(), nullptr);
+  own->Popup(20, 20);
+  own.reset();
+  EXPECT_EQ(OpenPopupMenu(), nullptr) << "a menu going away closes first";
+}
+
 TEST_F(MenuTest, APopupComponentGoneIsForgotten) {
   auto component = NewRootComponent<TComponent>();
   Menu->SetPopupComponent(component.get());

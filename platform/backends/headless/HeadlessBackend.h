@@ -21,10 +21,11 @@
 //
 // Native windows are memory too: each has a surface, and a present composites the presented rectangle
 // onto the desktop, every mapped window painted back to front over it (a foreign window's embedded
-// windows over the foreign window, clipped to it). Where a window goes away the desktop shows black (0)
-// again. Foreign windows are made by the test API, so that windows can be embedded without a display;
-// what the window system would do on its own (expose, configure, a broken grab, the focus moving
-// elsewhere, a foreign window dying) is injected the same way.
+// windows over the foreign window, clipped to it; a translucent one over what lies beneath it, by its
+// pixels' alpha, unless the system facts say translucent windows are not offered). Where a window goes
+// away the desktop shows black (0) again. Foreign windows are made by the test API, so that windows can be
+// embedded without a display; what the window system would do on its own (expose, configure, a broken
+// grab, the focus moving elsewhere, a foreign window dying) is injected the same way.
 namespace Platform::Headless {
 
 struct TRecordedMessageBox {
@@ -194,6 +195,10 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   // Whether debug output also goes to standard error (it does unless a test silences it).
   void SetDebugEcho(bool echo) { FDebugEcho = echo; }
 
+  // Composing starts at the front-most window that covers the whole area; with this set it paints every
+  // window instead, as the reference that the shortcut is checked against.
+  void SetComposeEveryLayer(bool everyLayer) { FComposeEveryLayer = everyLayer; }
+
  private:
   struct TNativeWindow {
     TNativeWindowParams Params;
@@ -218,6 +223,11 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   // black.
   void Compose(const TRect& screenRect, bool clear);
   void ComposeNative(const TNativeWindow& window, const TRect& area);
+  // Composited over what lies beneath it: translucent, where the system is to offer that.
+  bool Composited(const TNativeWindow& window) const;
+  bool TranslucentWindowIn(const TRect& screenRect) const;
+  // Shown, opaque, with pixels over all of the screen rectangle.
+  bool Covers(const TNativeWindow& window, const TRect& area) const;
   void ResizeSurface(TNativeWindow& window, TSize size);
 
   bool FRealTime = false;
@@ -249,6 +259,7 @@ class PLATFORM_API THeadlessBackend : public TBackend {
   std::vector<TRecordedMessageBox> FMessageBoxes;
   std::vector<std::u16string> FDebugOutput;
   bool FDebugEcho = true;
+  bool FComposeEveryLayer = false;
 };
 
 }  // namespace Platform::Headless

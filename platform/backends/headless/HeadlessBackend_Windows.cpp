@@ -20,19 +20,77 @@ TRect THeadlessBackend::ScreenRectOf(const TNativeWindow& window) const {
   return OffsetRect(window.Params.Bounds, origin.X, origin.Y);
 }
 
+namespace {
+
+// A premultiplied pixel over another: each byte keeps what the pixel's alpha leaves of the one beneath.
+uint32_t Over(uint32_t pixel, uint32_t beneath) {
+  const uint32_t keep = 255 - (pixel >> 24);
+  uint32_t result = 0;
+  for (uint32_t shift = 0; shift < 32; shift += 8) {
+    const uint32_t byte = ((pixel >> shift) & 0xFF) + (((beneath >> shift) & 0xFF) * keep + 127) / 255;
+    result |= std::min(byte, 255u) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool THeadlessBackend::Composited(const TNativeWindow& window) const {
+  return window.Params.Translucent && FFacts.TranslucentWindows;
+}
+
 void THeadlessBackend::ComposeNative(const TNativeWindow& window, const TRect& area) {
   if (!window.Shown) return;
   const TRect screen = ScreenRectOf(window);
   const TRect part = IntersectRect(area, TRect::FromSize(screen.TopLeft(), window.Size));
   if (IsRectEmpty(part)) return;
-  for (int32_t y = part.Top; y < part.Bottom; ++y) {
-    const uint32_t* from =
-        window.Pixels.data() + size_t(y - screen.Top) * size_t(window.Size.Width) + size_t(part.Left - screen.Left);
-    std::memcpy(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(part.Left), from,
-                size_t(part.Width()) * 4);
+  const bool composited = Composited(window);
+  const uint32_t* from = window.Pixels.data() + size_t(part.Top - screen.Top) * size_t(window.Size.Width) +
+                         size_t(part.Left - screen.Left);
+  uint32_t* to = FPixels.data() + size_t(part.Top) * size_t(FScreenSize.Width) + size_t(part.Left);
+  for (int32_t y = part.Top; y < part.Bottom; ++y, from += window.Size.Width, to += FScreenSize.Width) {
+    if (composited) {
+      std::transform(from, from + part.Width(), to, to, Over);
+    } else {
+      std::memcpy(to, from, size_t(part.Width()) * 4);
+    }
   }
 }
 
+// A translucent window shows what lies beneath it, so where one is the desktop is composed from black.
+bool THeadlessBackend::TranslucentWindowIn(const TRect& screenRect) const {
+  for (const auto& [handle, window] : FNatives) {
+    if (window.Shown && Composited(window) && !IsRectEmpty(IntersectRect(screenRect, ScreenRectOf(window))))
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The layers (front to back) that painting back to front over an area has to paint: from the front-most one
+// that covers all of the area, since nothing behind it can show, or all of them when none does.
+struct TVisibleLayers {
+  std::vector<TWindowHandle>::const_reverse_iterator First;  // the back-most one to paint
+  bool Covered;
+};
+
+template <typename TCovers>
+TVisibleLayers VisibleLayers(const std::vector<TWindowHandle>& layers, bool everyLayer, TCovers covers) {
+  const auto front = everyLayer ? layers.end() : std::find_if(layers.begin(), layers.end(), covers);
+  if (front == layers.end()) return {layers.rbegin(), false};
+  return {std::make_reverse_iterator(front + 1), true};
+}
+
+}  // namespace
+
+// A translucent window hides nothing behind it.
+bool THeadlessBackend::Covers(const TNativeWindow& window, const TRect& area) const {
+  return window.Shown && !Composited(window) &&
+         ContainsRect(TRect::FromSize(ScreenRectOf(window).TopLeft(), window.Size), area);
+}
+
+// The same pixels as painting every layer, without painting what a layer in front paints again.
 void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
   const TRect area = IntersectRect(screenRect, {0, 0, FScreenSize.Width, FScreenSize.Height});
   if (IsRectEmpty(area)) return;
@@ -40,8 +98,13 @@ void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
     for (int32_t y = rect.Top; y < rect.Bottom; ++y)
       std::fill_n(FPixels.data() + size_t(y) * size_t(FScreenSize.Width) + size_t(rect.Left), rect.Width(), pixel);
   };
-  if (clear) fill(area, 0);
-  for (auto member = FDesktop.rbegin(); member != FDesktop.rend(); ++member) {
+  const TVisibleLayers members = VisibleLayers(FDesktop, FComposeEveryLayer, [&](TWindowHandle member) {
+    auto foreign = FForeign.find(member);
+    return foreign == FForeign.end() ? Covers(FNatives.at(member), area)
+                                     : ContainsRect(foreign->second.ScreenRect, area);
+  });
+  if ((clear || TranslucentWindowIn(area)) && !members.Covered) fill(area, 0);
+  for (auto member = members.First; member != FDesktop.crend(); ++member) {
     auto foreign = FForeign.find(*member);
     if (foreign == FForeign.end()) {
       ComposeNative(FNatives.at(*member), area);
@@ -49,9 +112,12 @@ void THeadlessBackend::Compose(const TRect& screenRect, bool clear) {
     }
     const TRect inside = IntersectRect(area, foreign->second.ScreenRect);
     if (IsRectEmpty(inside)) continue;
-    fill(inside, foreign->second.Pixel);
-    const std::vector<TWindowHandle>& children = foreign->second.Children;
-    for (auto child = children.rbegin(); child != children.rend(); ++child) ComposeNative(FNatives.at(*child), inside);
+    const TVisibleLayers children =
+        VisibleLayers(foreign->second.Children, FComposeEveryLayer,
+                      [&](TWindowHandle child) { return Covers(FNatives.at(child), inside); });
+    if (!children.Covered) fill(inside, foreign->second.Pixel);
+    for (auto child = children.First; child != foreign->second.Children.crend(); ++child)
+      ComposeNative(FNatives.at(*child), inside);
   }
 }
 

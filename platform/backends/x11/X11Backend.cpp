@@ -129,6 +129,8 @@ std::vector<TMonitorInfo> TX11Backend::Monitors() const {
 
 TSystemFacts TX11Backend::SystemFacts() const {
   TSystemFacts facts;
+  // The windows have the screen's own visual, without an alpha channel: translucent ones show opaque.
+  facts.TranslucentWindows = false;
   facts.TouchAvailable = FDisplay->Extensions().Input2;
   if (!facts.TouchAvailable) return facts;
   int count = 0;
