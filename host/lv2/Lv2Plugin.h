@@ -43,11 +43,14 @@ constexpr const char* StateKeyUri = "urn:vantor:zuri-zorir#state";
 
 // One LV2 instance: one plug-in instance with a host object of its own, created from the plug-in
 // library in the bundle. The host's separate channels are rendered through an interleaved buffer made
-// at instantiation; the control ports reach the plug-in when their value changes.
+// at instantiation; the control ports reach the plug-in's sound when their value changes (the knobs of
+// an editor follow them through the interface's port events).
 class TLv2Plugin {
  public:
   // Throws THostError when the bundle's plug-in cannot be loaded or gives no instance.
   TLv2Plugin(const std::string& bundlePath, double sampleRate, const LV2_Feature* const* features);
+  // An interface still open hears that the instance goes.
+  ~TLv2Plugin();
   TLv2Plugin(const TLv2Plugin&) = delete;
   TLv2Plugin& operator=(const TLv2Plugin&) = delete;
 
@@ -61,6 +64,11 @@ class TLv2Plugin {
   LV2_State_Status RestoreState(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
   uint32_t BufferFrames() const { return FBufferFrames; }
+
+  // For the interface, which shows the instance's editor (through instance access) on the host's
+  // interface thread.
+  TPlugInstance& Instance() { return FInstance; }
+  TLv2Host& Host() { return FHost; }
 
  private:
   // A control port and the parameter behind it.
