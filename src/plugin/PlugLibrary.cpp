@@ -2,8 +2,9 @@
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
-#include "src/support/DspLibrary.h"
+#include "src/plugin/SynthForm.h"
 #include "src/plugin/VP_PlugBase.h"
+#include "src/support/DspLibrary.h"
 
 namespace PlugLibrary {
 
@@ -12,9 +13,11 @@ void Initialization() {
   Forms::Initialization();
   DspLibrary::Initialization();
   VP_PlugBase::Initialization();
+  SynthForm::Initialization();
 }
 
 void Finalization() {
+  SynthForm::Finalization();
   VP_PlugBase::Finalization();
   DspLibrary::Finalization();
   Forms::Finalization();

@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/SysUtils.h"
+#include "src/graphics/FontCacheLibrary.h"
 #include "src/support/BoundaryGuard.h"
 #include "src/support/StreamIO.h"
 
@@ -62,16 +63,37 @@ TTestPlug* TTestPlug::Create(TPlugHost* host, int64_t tag) {
 }
 
 TTestPlug::TTestPlug(TPlugHost* host, int64_t tag)
-    : TVantorPlugBase(TestPlugOperations, tag, host), Filter{}, Selectors(DesignedParamSelectors()) {
+    : TVantorPlugBase(TestPlugOperations, tag, host), ParamValues{}, Filter{} {
   Info = &PlugInfo;
-  for (int32_t index = 0; index < ParamCount; ++index) ParamValues[index] = Selectors[index].Value;
+  CreateEditorForm();
+  for (int32_t index = 0; index < ParamCount; ++index) {
+    if (const TCustomSelector* selector = Selector(index)) ParamValues[index] = selector->Value();
+  }
   ApplyParamValues();
   Filter.State = {};
   HostDispatch(hmInstanceCreated, 0, 1);
 }
 
-// The host's table is the only owner of an instance: it ends the instance through this slot.
-void TTestPlug::DestroyInstance() { delete this; }
+// Hidden and without an owner: the instance frees it. Creating the first form makes the shared resource
+// module as well.
+void TTestPlug::CreateEditorForm() {
+  TOwned<TSynthEditorForm> form = NewRootComponent<TSynthEditorForm>();
+  form->Plug = this;
+  EditorForm = std::move(form);
+}
+
+// The host's table is the only owner of an instance: it ends the instance through this slot. No frame of
+// the animation timer may reach the instance once it starts to go.
+void TTestPlug::DestroyInstance() {
+  TAnimTimer* timer = FontCacheLibrary::SharedAnimTimer();
+  timer->Operations->RemoveObject(timer, this);
+  delete this;
+}
+
+TCustomSelector* TTestPlug::Selector(int32_t index) const {
+  const TSynthEditorForm* form = Form();
+  return form && index >= 0 && index < SelectorCount ? form->Selectors[index] : nullptr;
+}
 
 int64_t TTestPlug::HandleMessage(int32_t id, int64_t index, int64_t value) {
   if (const int64_t result = HandleBaseMessage(id, index, value)) return result;
@@ -83,26 +105,49 @@ int64_t TTestPlug::HandleMessage(int32_t id, int64_t index, int64_t value) {
 
 void TTestPlug::GetNameText(int32_t section, int32_t index, int64_t, char* buffer) const {
   if (section != 0 || index < 0 || index >= ParamCount || !buffer) return;
-  const std::string name = UTF8Encode(GetLongHint(Selectors[index].Hint));
+  const TCustomSelector* selector = Selector(index);
+  if (!selector) return;
+  const std::string name = UTF8Encode(GetLongHint(selector->Hint()));
   std::memcpy(buffer, name.c_str(), name.size() + 1);
 }
 
+// A parameter without a control has the empty range 0..0: its values map to 0 and nothing is moved.
 int32_t TTestPlug::ParamOperation(int32_t index, int32_t value, int32_t flags) {
   if (index < 0 || index >= ParamCount) return value;
-  TParamSelector& selector = Selectors[index];
-  if (flags & pfExternalScale) {
-    const double span = static_cast<double>(selector.Max) - selector.Min;
-    value = static_cast<int32_t>(std::nearbyint(value / static_cast<double>(ExternalScaleMax) * span)) + selector.Min;
-  }
+  const TCustomSelector* selector = Selector(index);
+  if (flags & pfExternalScale) value = ToControlRange(index, value);
   if (flags & pfStore) {
     ParamValues[index] = value;
-    UpdateSound(index, static_cast<float>((static_cast<double>(value) - selector.Min) * selector.RangeScale()));
+    const double min = selector ? selector->Min() : 0;
+    const double rangeScale = selector ? selector->RangeScale() : 0;
+    UpdateSound(index, static_cast<float>((static_cast<double>(value) - min) * rangeScale));
   } else if (flags & pfRead) {
     value = ParamValues[index];
   }
-  if (flags & pfUpdateControl) selector.SetValueEx(value);
+  if (flags & pfUpdateControl) UpdateDisplay(index, value);
   if (flags & pfHint) SendHint(DisplayText(index));
   return value;
+}
+
+int32_t TTestPlug::ToControlRange(int32_t index, int32_t external) const {
+  const TCustomSelector* selector = Selector(index);
+  const int32_t min = selector ? selector->Min() : 0;
+  const double span = selector ? static_cast<double>(selector->Max()) - min : 0;
+  return static_cast<int32_t>(std::nearbyint(external / static_cast<double>(ExternalScaleMax) * span)) + min;
+}
+
+// The control moves without notification, so nothing echoes back to the host; then what shows the value
+// beside it: the read-out for the frequency, the level bar for the amount.
+void TTestPlug::UpdateDisplay(int32_t index, int32_t value) {
+  TCustomSelector* selector = Selector(index);
+  if (!selector) return;
+  selector->SetValueEx(value, false);
+  const TSynthEditorForm& form = *Form();
+  if (index == 0) {
+    if (form.FreqValueLabel) form.FreqValueLabel->SetCaption(DisplayText(0));
+  } else if (form.AmountSlider) {
+    form.AmountSlider->SetValueEx(value, false);
+  }
 }
 
 void TTestPlug::UpdateSound(int32_t index, float x) {

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "src/plugin/BassBoost.h"
-#include "src/plugin/ParamSelectors.h"
+#include "src/plugin/SynthForm.h"
 #include "src/plugin/VP_PlugBase.h"
 #include "src/plugin/VP_PlugProtocol.h"
 
-// The bass boost plug-in: two parameters, Frequency and Amount, and the filter they drive.
+constexpr int32_t ParamCount = 2;
+
+// The bass boost plug-in: two parameters, Frequency and Amount, and the filter they drive. Its editor form
+// exists from construction to destruction; the form's knobs define each parameter's range, designed value
+// and name.
 class TTestPlug final : public TVantorPlugBase {
  public:
   static TTestPlug* Create(TPlugHost* host, int64_t tag);
@@ -19,7 +23,10 @@ class TTestPlug final : public TVantorPlugBase {
   float Amount = 0;
   std::atomic<float> Gain = 0;
   TBassFilter Filter;
-  TParamSelectors Selectors;
+
+  TSynthEditorForm* Form() const { return static_cast<TSynthEditorForm*>(EditorForm.get()); }
+  // The form's control for the parameter, or null (no form, an index without one, or not a selector).
+  TCustomSelector* Selector(int32_t index) const;
 
   // The operations of the host's table, in slot order, with its arguments.
   void DestroyInstance();
@@ -36,7 +43,10 @@ class TTestPlug final : public TVantorPlugBase {
  private:
   TTestPlug(TPlugHost* host, int64_t tag);
 
+  void CreateEditorForm();
+  int32_t ToControlRange(int32_t index, int32_t external) const;
   void UpdateSound(int32_t index, float x);
+  void UpdateDisplay(int32_t index, int32_t value);
   void ApplyParamValues();
   void SaveState(Platform::IStream* stream) const;
   void LoadState(Platform::IStream* stream);

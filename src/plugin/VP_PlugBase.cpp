@@ -14,7 +14,7 @@
 static_assert(offsetof(TVantorPlugBase, Host) == 168);
 static_assert(offsetof(TVantorPlugBase, EditorForm) == 176);
 static_assert(offsetof(TVantorPlugBase, SampleRateHolder) == 184);
-static_assert(sizeof(std::unique_ptr<TObject>) == sizeof(void*));
+static_assert(sizeof(TOwned<TComponent>) == sizeof(void*));
 #pragma GCC diagnostic pop
 
 namespace {
@@ -57,7 +57,7 @@ TVantorPlugBase::~TVantorPlugBase() {
   PlugHelper().Forget(this);
   SampleRateHolder.reset();
   // Nothing may reach the half-destroyed form through the reference.
-  std::unique_ptr<TObject> form = std::move(EditorForm);
+  TOwned<TComponent> form = std::move(EditorForm);
   form.reset();
 }
 

@@ -28,7 +28,8 @@ static_assert(offsetof(TVantorPlugBaseOperations, EditorIdle) == 22 * sizeof(voi
 class TVantorPlugBase : public TVantorPlug {
  public:
   TPlugHost* Host;
-  std::unique_ptr<TObject> EditorForm;
+  // The editor form, a component: freed through the class library, so its destruction steps run.
+  TOwned<TComponent> EditorForm;
   std::unique_ptr<TAudioRenderer> SampleRateHolder;
 
   int64_t HostDispatch(int32_t id, int64_t index, int64_t value) const;
