@@ -97,6 +97,7 @@ TCustomSelector* TTestPlug::Selector(int32_t index) const {
 
 int64_t TTestPlug::HandleMessage(int32_t id, int64_t index, int64_t value) {
   if (const int64_t result = HandleBaseMessage(id, index, value)) return result;
+  if (id == pmEditor && Form()) PlaceEditorPanel(*Form()->SynthPanel, *Form(), value);
   // The coefficients keep the old rate until the next frequency update; a rate of 0 or less is ignored
   // (the holder keeps its rate).
   if (id == pmSampleRate) SampleRateHolder->SetSampleRate(static_cast<int32_t>(value));

@@ -1,11 +1,10 @@
 #include "src/plugin/VP_PlugBase.h"
 
-#include <algorithm>
-#include <cassert>
-
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/vcl/UnitLifetime.h"
+#include "src/menus/MenuNavigation.h"
+#include "src/plugin/EditorPicture.h"
 #include "src/plugin/VP_PlugProtocol.h"
 
 // The fields must continue the host's record at the offsets hosts and tools read.
@@ -22,18 +21,12 @@ namespace {
 constexpr int32_t InitialSampleRate = 44100;
 
 TUnitLifetime UnitLifetime;
-// Owned by the unit from start-up to finalisation; a plain pointer, so no static destructor races the
-// finalisation at unload.
-TPlugHelper* Helper = nullptr;
-
-void Remove(std::vector<TVantorPlugBase*>& list, TVantorPlugBase* instance) {
-  list.erase(std::remove(list.begin(), list.end(), instance), list.end());
-}
 
 void HookApplication(TPlugHelper& helper, const TPlugHost& host) {
   TApplication& application = Application();
   application.MainFormOnTaskBar = true;
   application.OnGetMainFormHandle = TApplication::TGetHandleEvent::Of<&TPlugHelper::GetMainFormHandle>(&helper);
+  application.OnHint = TNotifyEvent::Of<&TPlugHelper::RouteHint>(&helper);
   application.Handle = host.AppWindowHandle;
   application.IdleHintTracking = false;
 }
@@ -53,7 +46,8 @@ TVantorPlugBase::TVantorPlugBase(const TVantorPlugBaseOperations& operations, in
 }
 
 TVantorPlugBase::~TVantorPlugBase() {
-  // A host that destroys an instance with its editor still shown must not leave it in any list.
+  // The animation timer forgets the instance first; a host that destroys an instance with its editor still
+  // shown must not leave it in any list either.
   PlugHelper().Forget(this);
   SampleRateHolder.reset();
   // Nothing may reach the half-destroyed form through the reference.
@@ -65,7 +59,43 @@ int64_t TVantorPlugBase::HostDispatch(int32_t id, int64_t index, int64_t value) 
   return Host->Operations->HostDispatch(Host, HostTag, id, index, value);
 }
 
-int64_t TVantorPlugBase::HandleBaseMessage(int32_t, int64_t, int64_t) { return 0; }
+int64_t TVantorPlugBase::HandleBaseMessage(int32_t id, int64_t index, int64_t value) {
+  switch (id) {
+    case pmEditor:
+      if (value)
+        PlugHelper().EditorShown(this);
+      else
+        PlugHelper().EditorHidden(this);
+      return 0;
+    case pmNavigate:
+      return HandleNavigationCommand(index, value);
+    case pmEditorPicture:
+      if (value) PaintEditorPicture(EditorHandle, *reinterpret_cast<TEditorPictureRecord*>(value));
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void TVantorPlugBase::PlaceEditorPanel(TWinControl& panel, TWinControl& form, intptr_t window) {
+  panel.SetParent(nullptr);
+  if (!window) return ParkEditorPanel(panel, form);
+  try {
+    panel.SetParentWindow(window);
+    panel.Show();
+    EditorHandle = panel.Handle();
+  } catch (...) {
+    // A window the platform does not know (or one gone already) holds no editor: none is shown.
+    PlugHelper().EditorHidden(this);
+    ParkEditorPanel(panel, form);
+    throw;
+  }
+}
+
+void TVantorPlugBase::ParkEditorPanel(TWinControl& panel, TWinControl& form) {
+  panel.SetParentWindow(form.Handle());
+  EditorHandle = panel.Handle();
+}
 
 void TVantorPlugBase::SendHintToHost(TVantorPlugBase* self, const std::u16string& text) {
   const std::string utf8 = UTF8Encode(text);
@@ -78,29 +108,13 @@ std::u16string TVantorPlugBase::LongNameWithSeparator(TVantorPlugBase* self) {
 
 void TVantorPlugBase::IgnoreEditorIdle(TVantorPlugBase*) {}
 
-void TPlugHelper::Forget(TVantorPlugBase* instance) {
-  Remove(Instances, instance);
-  Remove(ShownEditors, instance);
-}
-
-void TPlugHelper::ApplicationIdle(TObject*, bool&) {
-  if (!Instances.empty()) Instances.front()->HostDispatch(hmIdle, 0, 0);
-}
-
-void TPlugHelper::GetMainFormHandle(intptr_t& handle) { handle = MainWindowHandle; }
-
-TPlugHelper& PlugHelper() {
-  assert(Helper && "the plug-in helper lives between the unit's start-up and finalisation");
-  return *Helper;
-}
-
 namespace VP_PlugBase {
 
 void Initialization() {
   if (!UnitLifetime.Enter()) return;
   FormatSettings.DecimalSeparator = u'.';
-  Helper = new TPlugHelper;
-  Application().OnIdle = TApplication::TIdleEvent::Of<&TPlugHelper::ApplicationIdle>(Helper);
+  PlugHelperLifetime::Create();
+  Application().OnIdle = TApplication::TIdleEvent::Of<&TPlugHelper::ApplicationIdle>(&PlugHelper());
 }
 
 void Finalization() {
@@ -109,8 +123,9 @@ void Finalization() {
   application.OnIdle = {};
   application.Handle = 0;
   application.OnGetMainFormHandle = {};
-  delete Helper;
-  Helper = nullptr;
+  // The hint event is bound to the helper too, which goes now.
+  application.OnHint = {};
+  PlugHelperLifetime::Free();
 }
 
 }  // namespace VP_PlugBase

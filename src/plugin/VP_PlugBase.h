@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/WinControl.h"
+#include "src/plugin/PlugHelper.h"
 #include "src/plugin/VP_PlugClass.h"
 #include "src/support/AudioRenderer.h"
 
@@ -38,6 +40,12 @@ class TVantorPlugBase : public TVantorPlug {
   std::u16string LongNamePath() { return BaseOperations().LongNamePath(this); }
   void EditorIdle() { BaseOperations().EditorIdle(this); }
 
+  // The plug-in's part of message 0, after the base's: the panel leaves any parent control and goes into
+  // the host's window and is shown (window not 0), or goes onto the form's own window, where nobody sees
+  // it (window 0); EditorHandle := the panel's window. A window the panel cannot go into leaves the editor
+  // hidden, as after message 0 with 0, and the failure goes on to the caller.
+  void PlaceEditorPanel(TWinControl& panel, TWinControl& form, intptr_t window);
+
   // The base's bodies of its own slots, for the tables of the plug-ins built on it.
   static void SendHintToHost(TVantorPlugBase* self, const std::u16string& text);
   static std::u16string LongNameWithSeparator(TVantorPlugBase* self);
@@ -47,30 +55,18 @@ class TVantorPlugBase : public TVantorPlug {
   TVantorPlugBase(const TVantorPlugBaseOperations& operations, int64_t tag, TPlugHost* host);
   ~TVantorPlugBase();
 
-  // The base's part of HandleMessage; a non-zero result ends the message there.
+  // The base's part of HandleMessage; a non-zero result ends the message there. Message 0 keeps the lists
+  // of shown editors and the per-frame callbacks (the plug-in moves its panel with PlaceEditorPanel), 23
+  // is a key for the open popup menu, 35 paints the editor's picture into the host's record.
   int64_t HandleBaseMessage(int32_t id, int64_t index, int64_t value);
 
  private:
+  // The panel onto the form's own window.
+  void ParkEditorPanel(TWinControl& panel, TWinControl& form);
   const TVantorPlugBaseOperations& BaseOperations() const {
     return *reinterpret_cast<const TVantorPlugBaseOperations*>(Operations);
   }
 };
-
-// The process-wide helper: the live instances and what all of them share.
-class TPlugHelper {
- public:
-  intptr_t MainWindowHandle = 0;
-  std::vector<TVantorPlugBase*> Instances;
-  std::vector<TVantorPlugBase*> ShownEditors;
-
-  void Forget(TVantorPlugBase* instance);
-
-  void ApplicationIdle(TObject* sender, bool& done);
-  void GetMainFormHandle(intptr_t& handle);
-};
-
-// Exists from the unit's start-up to its finalisation.
-TPlugHelper& PlugHelper();
 
 namespace VP_PlugBase {
 void Initialization();
