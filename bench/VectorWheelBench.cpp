@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchPlate.h"
 #include "bench/HeadlessBench.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/core/MessageLoop.h"
@@ -33,14 +34,6 @@
 #include "src/graphics/DIBmp.h"
 
 namespace {
-
-constexpr uint32_t Plate = 0xFF3C4346;
-
-class TPlate : public TQuickCustomControl {
- public:
-  using TQuickCustomControl::TQuickCustomControl;
-  void Paint() override { QuickCanvas()->DIB()->FillRect(LocalRect(this), Plate, 256); }
-};
 
 // The editor's frequency knob with the values its form designs.
 void DesignEditorKnob(TVectorWheel& knob) {

@@ -11,17 +11,6 @@ namespace {
 
 using TIdents = std::vector<std::pair<std::u16string, int64_t>>;
 
-const TIdents& ColorIdents() {
-  static const TIdents idents = {{u"clBlack", clBlack},         {u"clWhite", clWhite},
-                                 {u"clNone", clNone},           {u"clDefault", clDefault},
-                                 {u"clMenu", clMenu},           {u"clWindow", clWindow},
-                                 {u"clMenuText", clMenuText},   {u"clWindowText", clWindowText},
-                                 {u"clHighlight", clHighlight}, {u"clHighlightText", clHighlightText},
-                                 {u"clBtnFace", clBtnFace},     {u"clGrayText", clGrayText},
-                                 {u"clBtnText", clBtnText},     {u"clInfoBk", clInfoBk}};
-  return idents;
-}
-
 const TIdents& CursorIdents() {
   static const TIdents idents = {
       {u"crDefault", crDefault},     {u"crNone", crNone},           {u"crArrow", crArrow},
@@ -201,4 +190,16 @@ void RegisterStandardClasses() {
   RegisterControlClasses();
   RegisterFormClasses();
   RegisterMenuClasses();
+}
+
+const std::vector<std::pair<std::u16string, int64_t>>& ColorIdents() {
+  static const std::vector<std::pair<std::u16string, int64_t>> idents = {
+      {u"clBlack", clBlack},         {u"clWhite", clWhite},
+      {u"clNone", clNone},           {u"clDefault", clDefault},
+      {u"clMenu", clMenu},           {u"clWindow", clWindow},
+      {u"clMenuText", clMenuText},   {u"clWindowText", clWindowText},
+      {u"clHighlight", clHighlight}, {u"clHighlightText", clHighlightText},
+      {u"clBtnFace", clBtnFace},     {u"clGrayText", clGrayText},
+      {u"clBtnText", clBtnText},     {u"clInfoBk", clInfoBk}};
+  return idents;
 }

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vcl/StandardClasses.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/controls/VectorSlider.h"
 
@@ -9,15 +10,6 @@
 // constructor's value as the stream default a resource leaves out.
 
 namespace {
-
-using TIdents = std::vector<std::pair<std::u16string, int64_t>>;
-
-// The colour names the designed sliders use.
-const TIdents& ColourIdents() {
-  static const TIdents idents = {
-      {u"clNone", clNone}, {u"clDefault", clDefault}, {u"clBlack", clBlack}, {u"clWhite", clWhite}};
-  return idents;
-}
 
 void RegisterVectorSlider() {
   using S = TVectorSlider;
@@ -27,11 +19,11 @@ void RegisterVectorSlider() {
           u"Orientation", [](const S* s) { return static_cast<TTrackBarOrientation>(s->Orientation()); },
           [](S* s, TTrackBarOrientation orientation) { s->SetOrientation(orientation); },
           {u"trHorizontal", u"trVertical"}, trVertical)
-      .Mapped(u"FillColor", &S::FillColor, &S::SetFillColor, ColourIdents(), initial.FillColor)
-      .Mapped(u"FillPressedColor", &S::FillPressedColor, &S::SetFillPressedColor, ColourIdents(),
+      .Mapped(u"FillColor", &S::FillColor, &S::SetFillColor, ColorIdents(), initial.FillColor)
+      .Mapped(u"FillPressedColor", &S::FillPressedColor, &S::SetFillPressedColor, ColorIdents(),
               initial.FillPressedColor)
-      .Mapped(u"HandleColor", &S::HandleColor, &S::SetHandleColor, ColourIdents(), initial.HandleColor)
-      .Mapped(u"HandlePressedColor", &S::HandlePressedColor, &S::SetHandlePressedColor, ColourIdents(),
+      .Mapped(u"HandleColor", &S::HandleColor, &S::SetHandleColor, ColorIdents(), initial.HandleColor)
+      .Mapped(u"HandlePressedColor", &S::HandlePressedColor, &S::SetHandlePressedColor, ColorIdents(),
               initial.HandlePressedColor)
       .Property(u"RailSize", &S::RailSize, &S::SetRailSize, initial.RailSize)
       .Property(u"RailPressedSize", &S::RailPressedSize, &S::SetRailPressedSize, initial.RailPressedSize)

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vcl/StandardClasses.h"
 #include "platform/vcl/TypInfo.h"
 #include "src/controls/VectorWheel.h"
 
@@ -10,15 +11,6 @@
 // the stream defaults a resource leaves out.
 
 namespace {
-
-using TIdents = std::vector<std::pair<std::u16string, int64_t>>;
-
-// The colour names the designed knobs use.
-const TIdents& ColourIdents() {
-  static const TIdents idents = {
-      {u"clNone", clNone}, {u"clDefault", clDefault}, {u"clBlack", clBlack}, {u"clWhite", clWhite}};
-  return idents;
-}
 
 TPropInfo& PropertyOf(TClassInfo& info, std::u16string_view name) {
   return *std::find_if(info.Properties.begin(), info.Properties.end(),
@@ -35,8 +27,8 @@ void RegisterBaseVectorWheel() {
              TVectorWheelOptions{0})
       .Property(u"RulerBigSteps", &TBaseVectorWheel::RulerBigSteps, &TBaseVectorWheel::SetRulerBigSteps, 8)
       .Property(u"RulerSmallSteps", &TBaseVectorWheel::RulerSmallSteps, &TBaseVectorWheel::SetRulerSmallSteps, 4)
-      .Mapped(u"RailColor", &TBaseVectorWheel::RailColor, &TBaseVectorWheel::SetRailColor, ColourIdents())
-      .Mapped(u"RailRingColor", &TBaseVectorWheel::RailRingColor, &TBaseVectorWheel::SetRailRingColor, ColourIdents());
+      .Mapped(u"RailColor", &TBaseVectorWheel::RailColor, &TBaseVectorWheel::SetRailColor, ColorIdents())
+      .Mapped(u"RailRingColor", &TBaseVectorWheel::RailRingColor, &TBaseVectorWheel::SetRailRingColor, ColorIdents());
   // A rail that takes its colour from the parent does not store it.
   PropertyOf(info, u"RailColor").IsDefault = [](const TPersistent* o) {
     return (static_cast<const TBaseVectorWheel*>(o)->VectorOptions() & vwAutoRailColor) != 0;
@@ -73,12 +65,12 @@ void RegisterVectorWheel() {
             {u"VWP_None", u"VWP_Dot", u"VWP_GlowDot", u"VWP_ShortLine", u"VWP_LongLine", u"VWP_LongestLine",
              u"VWP_BevelledLine", u"VWP_Hole", u"VWP_LongLineArtua"},
             VWP_Dot)
-      .Mapped(u"FillColor", &W::FillColor, &W::SetFillColor, ColourIdents())
-      .Mapped(u"FillPressedColor", &W::FillPressedColor, &W::SetFillPressedColor, ColourIdents())
-      .Mapped(u"GearColor", &W::GearColor, &W::SetGearColor, ColourIdents())
-      .Mapped(u"CapColor", &W::CapColor, &W::SetCapColor, ColourIdents())
-      .Mapped(u"CapPressedColor", &W::CapPressedColor, &W::SetCapPressedColor, ColourIdents(), clDefault)
-      .Mapped(u"Color", &W::Color, &W::SetColor, ColourIdents())
+      .Mapped(u"FillColor", &W::FillColor, &W::SetFillColor, ColorIdents())
+      .Mapped(u"FillPressedColor", &W::FillPressedColor, &W::SetFillPressedColor, ColorIdents())
+      .Mapped(u"GearColor", &W::GearColor, &W::SetGearColor, ColorIdents())
+      .Mapped(u"CapColor", &W::CapColor, &W::SetCapColor, ColorIdents())
+      .Mapped(u"CapPressedColor", &W::CapPressedColor, &W::SetCapPressedColor, ColorIdents(), clDefault)
+      .Mapped(u"Color", &W::Color, &W::SetColor, ColorIdents())
       .Property(u"GearSize", &W::GearSize, &W::SetGearSize)
       .Property(u"CapSize", &W::CapSize, &W::SetCapSize)
       .Property(u"GearShadowSize", &W::GearShadowSize, &W::SetGearShadowSize)
