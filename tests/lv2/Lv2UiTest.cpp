@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Lv2UiFixture.h"
-#include "SizeHints.h"
+#include "ServerWindows.h"
 
 namespace lv2test {
 namespace {
