@@ -44,6 +44,12 @@ TLv2Plugin::TLv2Plugin(const std::string& bundlePath, double sampleRate, const L
       found.AnnouncedBlockFrames > 0 ? std::min(found.AnnouncedBlockFrames, MaxBufferFrames) : FallbackBufferFrames;
   FInterleaved.resize(2 * static_cast<size_t>(FBufferFrames));
   AnnounceSampleRate(sampleRate);
+  NoteSoundingValues();
+}
+
+void TLv2Plugin::NoteSoundingValues() {
+  for (size_t index = 0; index < FControls.size(); ++index)
+    FSounding[index].store(FInstance.ParamOperation(ControlRanges[index].Param, 0, pfRead), std::memory_order_release);
 }
 
 TLv2Plugin::~TLv2Plugin() {
@@ -90,7 +96,8 @@ void TLv2Plugin::ApplyChangedControls() noexcept {
     const TControlRange& range = ControlRanges[index];
     // The sound only: the knobs belong to the interface thread, which moves them from the host's port
     // events while the editor may be painting.
-    FInstance.ParamOperation(range.Param, ExternalValue(range, value), pfExternalScale | pfStore);
+    const int32_t raw = FInstance.ParamOperation(range.Param, ExternalValue(range, value), pfExternalScale | pfStore);
+    FSounding[index].store(raw, std::memory_order_release);
   }
 }
 
@@ -146,6 +153,7 @@ LV2_State_Status TLv2Plugin::RestoreState(LV2_State_Retrieve_Function retrieve, 
   TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
   FInstance.ExchangeState(stream.Stream(), false);
   ForgetSeenControls();
+  NoteSoundingValues();
   return LV2_STATE_SUCCESS;
 }
 

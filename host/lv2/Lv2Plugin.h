@@ -5,6 +5,7 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ class TLv2Plugin {
   // interface thread.
   TPlugInstance& Instance() { return FInstance; }
   TLv2Host& Host() { return FHost; }
+  // The raw value of a control's parameter that the sound has now: stored after the plug-in took it, so
+  // that what the plug-in set with it (the read-out's number) is there for whoever reads this.
+  int32_t SoundingRaw(size_t control) const { return FSounding[control].load(std::memory_order_acquire); }
 
  private:
   // A control port and the parameter behind it.
@@ -82,6 +86,7 @@ class TLv2Plugin {
   void ApplyChangedControls() noexcept;
   void RenderPiece(uint32_t first, uint32_t frames) noexcept;
   void ForgetSeenControls();
+  void NoteSoundingValues();
 
   TLv2PlatformUse FPlatform;
   TPlugModule FModule;
@@ -94,6 +99,7 @@ class TLv2Plugin {
   std::array<const float*, 2> FIn{};
   std::array<float*, 2> FOut{};
   std::array<TControl, 2> FControls;
+  std::array<std::atomic<int32_t>, 2> FSounding{};
   // Whether a control's first value is applied (after instantiation: the host's setting wins over the
   // designed values) or only taken as what the host shows (after a restore: the state wins until the
   // host moves the port).

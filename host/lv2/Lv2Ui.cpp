@@ -88,10 +88,8 @@ LV2UI_Widget TLv2Ui::Widget() const { return reinterpret_cast<LV2UI_Widget>(FEdi
 
 // The audio thread sets only the sound: the editor opens with the knobs where the sound is.
 void TLv2Ui::ShowKnobsAsTheSoundIs() {
-  for (size_t control = 0; control < FPorts.size(); ++control) {
-    const int32_t param = ControlRanges[control].Param;
-    FPlugin->Instance().ParamOperation(param, FPlugin->Instance().ParamOperation(param, 0, pfRead), pfUpdateControl);
-  }
+  for (size_t control = 0; control < FPorts.size(); ++control)
+    FPlugin->Instance().ParamOperation(ControlRanges[control].Param, FPlugin->SoundingRaw(control), pfUpdateControl);
 }
 
 void TLv2Ui::PortEvent(uint32_t port, uint32_t bufferSize, uint32_t protocol, const void* buffer) {
@@ -107,23 +105,22 @@ void TLv2Ui::PortEvent(uint32_t port, uint32_t bufferSize, uint32_t protocol, co
 }
 
 // Without a notification, so nothing goes back to the host. The read-out shows the sound's value, which
-// the audio thread sets from the same port in its next block: until it has, the read-out is refreshed
-// again after every pass.
+// the audio thread sets from the same port in its next block: when it has not yet, the read-out is
+// refreshed again after the first pass that finds the sound at the value.
 void TLv2Ui::MoveKnob(size_t control, int32_t rawValue) {
   const int32_t param = ControlRanges[control].Param;
   FPlugin->Instance().ParamOperation(param, rawValue, pfUpdateControl);
   TPort& port = FPorts[control];
   port.PendingRaw = rawValue;
-  port.ReadOutPending = FPlugin->Instance().ParamOperation(param, 0, pfRead) != rawValue;
+  port.ReadOutPending = FPlugin->SoundingRaw(control) != rawValue;
 }
 
 void TLv2Ui::RefreshPendingReadOuts() {
   for (size_t control = 0; control < FPorts.size(); ++control) {
     TPort& port = FPorts[control];
-    const int32_t param = ControlRanges[control].Param;
-    if (!port.ReadOutPending || FPlugin->Instance().ParamOperation(param, 0, pfRead) != port.PendingRaw) continue;
+    if (!port.ReadOutPending || FPlugin->SoundingRaw(control) != port.PendingRaw) continue;
     port.ReadOutPending = false;
-    FPlugin->Instance().ParamOperation(param, port.PendingRaw, pfUpdateControl);
+    FPlugin->Instance().ParamOperation(ControlRanges[control].Param, port.PendingRaw, pfUpdateControl);
   }
 }
 
