@@ -73,14 +73,17 @@ void TDirectPlug::Apply(const TSettings& settings) {
   plug.ParamOperation(0, plug.ParamOperation(0, 0, pfRead), pfStore | pfUpdateControl);
 }
 
+void WriteForReview(const TPicture& picture, const std::string& name) {
+  TDecodedImage image;
+  image.Width = picture.Width;
+  image.Height = picture.Height;
+  for (const uint32_t pixel : picture.Pixels) image.Pixels.push_back(pixel | 0xFF000000u);
+  testcommon::WritePicture(image, LV2_TEST_OUTPUT_DIR, name + ".png");
+}
+
 testing::AssertionResult SamePicture(const TPicture& seen, const TPicture& expected, const std::string& name) {
-  for (const auto& [picture, suffix] : {std::pair{&seen, "-seen.png"}, std::pair{&expected, "-expected.png"}}) {
-    TDecodedImage image;
-    image.Width = picture->Width;
-    image.Height = picture->Height;
-    for (const uint32_t pixel : picture->Pixels) image.Pixels.push_back(pixel | 0xFF000000u);
-    testcommon::WritePicture(image, LV2_TEST_OUTPUT_DIR, name + suffix);
-  }
+  WriteForReview(seen, name + "-seen");
+  WriteForReview(expected, name + "-expected");
   if (seen == expected) return testing::AssertionSuccess();
   std::ostringstream text;
   text << seen.Width << " x " << seen.Height << " against " << expected.Width << " x " << expected.Height;

@@ -39,6 +39,9 @@ struct TPicture {
   friend bool operator==(const TPicture&, const TPicture&) = default;
 };
 
+// Writes the picture into the tests' output folder as <name>.png, for review.
+void WriteForReview(const TPicture& picture, const std::string& name);
+
 // Whether two pictures are the same; else their sizes and the first pixel where they differ. Both are
 // written for review into the tests' output folder, as <name>-seen.png and <name>-expected.png.
 testing::AssertionResult SamePicture(const TPicture& seen, const TPicture& expected, const std::string& name);

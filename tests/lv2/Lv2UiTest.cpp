@@ -144,6 +144,39 @@ TEST_F(Lv2Ui, ADragOnTheFrequencyKnobWritesItsPortInsideOneTouchGesture) {
   EXPECT_TRUE(SamePicture(OnScreen(ui.Widget()), PictureAt(HostWindow({0, 300}), {last, 0.75f}), "Lv2UiDragged"));
 }
 
+// An LV2 host lends a plug-in's knobs no menu entries: the knob menu holds the plug-in's own "Reset"
+// alone, which brings the knob back to its designed value and tells the host inside a gesture.
+TEST_F(Lv2Ui, TheKnobMenuHoldsResetAloneAndResetReachesThePort) {
+  if (!x11test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+  TLilvInstance instance(World, Rate, Block);
+  TLilvUi ui(World, instance, HostWindow({0, 0}));
+  ASSERT_TRUE(ui) << ui.Failure();
+  instance.Frequency = 30;
+  ui.PortEvent(ptFrequency, 30);
+  RunBlock(instance);
+  IdleAWhile({&ui});
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(FrequencyKnob.X), std::to_string(FrequencyKnob.Y)}));
+  IdleAWhile({&ui});
+  ASSERT_TRUE(Xdotool({"click", "3"}));
+  std::vector<std::pair<uint64_t, TRect>> popups;
+  ASSERT_TRUE(IdleUntil({&ui}, [&] { return !(popups = ViewablePopups(Server->DisplayName())).empty(); }))
+      << "no menu opened";
+  IdleAWhile({&ui});
+  const auto& [menu, bounds] = popups.back();
+  WriteForReview({bounds.Width(), bounds.Height(), Look->Pixels(menu, bounds.Width(), bounds.Height())},
+                 "Lv2UiKnobMenu");
+  // One entry: its middle is the menu's.
+  ASSERT_TRUE(Xdotool({"mousemove", std::to_string(bounds.Left + bounds.Width() / 2),
+                       std::to_string(bounds.Top + bounds.Height() / 2)}));
+  IdleAWhile({&ui});
+  ASSERT_TRUE(Xdotool({"click", "1"}));
+  IdleAWhile({&ui});
+  EXPECT_EQ(ui.Events, (std::vector<TUiEvent>{{TUiEvent::ueTouchOn, ptFrequency, 0},
+                                              {TUiEvent::ueWrite, ptFrequency, 60},
+                                              {TUiEvent::ueTouchOff, ptFrequency, 0}}));
+  EXPECT_TRUE(ViewablePopups(Server->DisplayName()).empty());
+}
+
 TEST_F(Lv2Ui, ClosingTakesTheEditorOutOfTheHostsWindowAndItOpensAgain) {
   TLilvInstance instance(World, Rate, Block);
   const uint64_t host = HostWindow({0, 0});

@@ -42,4 +42,26 @@ std::vector<uint64_t> ViewableLeavesOfSize(const std::string& displayName, Platf
   return found;
 }
 
+std::vector<std::pair<uint64_t, Platform::TRect>> ViewablePopups(const std::string& displayName) {
+  std::vector<std::pair<uint64_t, Platform::TRect>> popups;
+  Display* display = XOpenDisplay(displayName.c_str());
+  if (!display) return popups;
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned int child = 0; child < count; ++child) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(display, children[child], &attributes) && attributes.map_state == IsViewable &&
+          attributes.override_redirect)
+        popups.emplace_back(children[child], Platform::TRect::FromSize({attributes.x, attributes.y},
+                                                                       {attributes.width, attributes.height}));
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return popups;
+}
+
 }  // namespace lv2test

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -18,5 +19,9 @@ std::optional<Platform::TSize> MaximumSizeHint(const std::string& displayName, u
 
 // The viewable windows of exactly this size that have no children, in the order of a walk from the root.
 std::vector<uint64_t> ViewableLeavesOfSize(const std::string& displayName, Platform::TSize size);
+
+// The viewable windows on the root that no window manager would frame (popups), with their bounds on the
+// screen, bottom first.
+std::vector<std::pair<uint64_t, Platform::TRect>> ViewablePopups(const std::string& displayName);
 
 }  // namespace lv2test
