@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace lv2test {
 
-TLilvUi::TLilvUi(TLilvWorld& world, TLilvInstance& instance, uint64_t parentWindow)
+TLilvUi::TLilvUi(TLilvWorld& world, TLilvInstance& instance, uint64_t parentWindow,
+                 const std::vector<std::string>& withheld)
     : FInstance(instance), FTouch{this, Touch}, FResize{this, HostResize} {
   LilvUIs* uis = lilv_plugin_get_uis(world.Plugin());
   const LilvUI* ui = uis ? lilv_uis_get(uis, lilv_uis_begin(uis)) : nullptr;
@@ -32,7 +35,10 @@ TLilvUi::TLilvUi(TLilvWorld& world, TLilvInstance& instance, uint64_t parentWind
     FIdleFeature = {LV2_UI__idleInterface, nullptr};
     FTouchFeature = {LV2_UI__touch, &FTouch};
     FResizeFeature = {LV2_UI__resize, &FResize};
-    FFeatures = {&FInstanceFeature, &FParentFeature, &FIdleFeature, &FTouchFeature, &FResizeFeature, nullptr};
+    for (const LV2_Feature* feature :
+         {&FInstanceFeature, &FParentFeature, &FIdleFeature, &FTouchFeature, &FResizeFeature})
+      if (std::find(withheld.begin(), withheld.end(), feature->URI) == withheld.end()) FFeatures.push_back(feature);
+    FFeatures.push_back(nullptr);
     LV2UI_Widget widget = nullptr;
     FHandle = FDescriptor->instantiate(FDescriptor, lilv_node_as_uri(lilv_plugin_get_uri(world.Plugin())), bundle,
                                        Write, this, &widget, FFeatures.data());

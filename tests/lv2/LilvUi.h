@@ -26,8 +26,9 @@ struct TUiEvent {
 
 class TLilvUi {
  public:
-  // Null on failure, with the reason in Failure().
-  TLilvUi(TLilvWorld& world, TLilvInstance& instance, uint64_t parentWindow);
+  // Null on failure, with the reason in Failure(). The features named in `withheld` are not offered.
+  TLilvUi(TLilvWorld& world, TLilvInstance& instance, uint64_t parentWindow,
+          const std::vector<std::string>& withheld = {});
   ~TLilvUi();
   TLilvUi(const TLilvUi&) = delete;
   TLilvUi& operator=(const TLilvUi&) = delete;

@@ -23,6 +23,10 @@ constexpr Platform::TSize PanelSize{335, 55};
 // The Frequency knob's middle on the panel.
 constexpr Platform::TPoint FrequencyKnob{30, 28};
 
+// The tests that move the pointer skip, saying so, without xdotool.
+#define REQUIRE_XDOTOOL() \
+  if (!x11test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)"
+
 class TLv2UiFixture : public TLv2Fixture {
  protected:
   void SetUp() override;

@@ -8,6 +8,8 @@
 
 #include "Lv2UiFixture.h"
 #include "ServerWindows.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/core/Platform.h"
 
 namespace lv2test {
 namespace {
@@ -56,6 +58,46 @@ TEST_F(Lv2Ui, ShowsThePanelInTheHostsWindowAndGrowsNoFurther) {
     IdleAWhile({&ui});
     EXPECT_EQ(Look->Geometry(ui.Widget()), TRect::FromSize({0, 0}, ask.Taken)) << ask.Width << " x " << ask.Height;
   }
+}
+
+// Without the instance or a window to show it in there is no interface, and the instance goes on.
+class Lv2UiWithout : public TLv2UiFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Lv2UiWithout, AFeatureItNeedsThereIsNoInterface) {
+  TLilvInstance instance(World, Rate, Block);
+  const uint64_t host = HostWindow({0, 0});
+  {
+    TLilvUi ui(World, instance, host, {GetParam()});
+    EXPECT_FALSE(ui);
+  }
+  const std::vector<float> signal = TestSignal(Block, Rate);
+  EXPECT_TRUE(SameBits(instance.Render(signal, Block), DirectRender(signal, Rate, {}, Block)));
+  TLilvUi offered(World, instance, host);
+  EXPECT_TRUE(offered) << offered.Failure();
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, Lv2UiWithout,
+                         testing::Values("http://lv2plug.in/ns/ext/instance-access", LV2_UI__parent),
+                         [](const testing::TestParamInfo<const char*>& feature) {
+                           return std::string(feature.param).ends_with("parent") ? "parent" : "instance_access";
+                         });
+
+// A host that made the instance where no X display could be reached (the platform runs headless) gets
+// no interface; the sound goes on.
+using Lv2UiHeadless = TLv2Fixture;
+
+TEST_F(Lv2UiHeadless, WithoutAnXDisplayThereIsNoInterface) {
+  Platform::StartPlatform(std::make_unique<Platform::Headless::THeadlessBackend>());
+  {
+    TLilvInstance instance(World, Rate, Block);
+    {
+      TLilvUi ui(World, instance, 1);
+      EXPECT_FALSE(ui);
+    }
+    const std::vector<float> signal = TestSignal(Block, Rate);
+    EXPECT_TRUE(SameBits(instance.Render(signal, Block), DirectRender(signal, Rate, {}, Block)));
+  }
+  Platform::StopPlatform();
 }
 
 TEST_F(Lv2Ui, TheEditorOpensWithTheKnobsWhereTheSoundIs) {
@@ -118,7 +160,7 @@ TEST_F(Lv2Ui, TheAudioThreadChangesTheSoundButLeavesTheKnobsToTheInterface) {
 }
 
 TEST_F(Lv2Ui, ADragOnTheFrequencyKnobWritesItsPortInsideOneTouchGesture) {
-  if (!x11test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+  REQUIRE_XDOTOOL();
   TLilvInstance instance(World, Rate, Block);
   TLilvUi ui(World, instance, HostWindow({0, 0}));
   ASSERT_TRUE(ui) << ui.Failure();
@@ -147,7 +189,7 @@ TEST_F(Lv2Ui, ADragOnTheFrequencyKnobWritesItsPortInsideOneTouchGesture) {
 // An LV2 host lends a plug-in's knobs no menu entries: the knob menu holds the plug-in's own "Reset"
 // alone, which brings the knob back to its designed value and tells the host inside a gesture.
 TEST_F(Lv2Ui, TheKnobMenuHoldsResetAloneAndResetReachesThePort) {
-  if (!x11test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+  REQUIRE_XDOTOOL();
   TLilvInstance instance(World, Rate, Block);
   TLilvUi ui(World, instance, HostWindow({0, 0}));
   ASSERT_TRUE(ui) << ui.Failure();
@@ -218,7 +260,7 @@ void PrintTo(const TFirstToGo& first, std::ostream* out) { *out << first.What; }
 class Lv2UiTwoInstances : public TLv2UiFixture, public testing::WithParamInterface<TFirstToGo> {};
 
 TEST_P(Lv2UiTwoInstances, EachEditorDrivesItsOwnInstance) {
-  if (!x11test::ProgramOnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it)";
+  REQUIRE_XDOTOOL();
   std::array<std::unique_ptr<TLilvInstance>, 2> instances{std::make_unique<TLilvInstance>(World, Rate, Block),
                                                           std::make_unique<TLilvInstance>(World, Rate, Block)};
   constexpr std::array<TPoint, 2> Origins{TPoint{0, 0}, TPoint{0, 150}};
