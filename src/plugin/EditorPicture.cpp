@@ -36,7 +36,9 @@ void PaintEditorPicture(intptr_t editorHandle, TEditorPictureRecord& record) {
   record.OutWidth = width;
   record.OutHeight = height;
   if (width == 0 || height == 0) return;
-  TScratchDIBLease scratch(width, height);
+  // The whole control is painted, so that the rows and columns kept are exactly what the screen shows:
+  // painted into a bitmap cut at the maximum, soft edges near the cut come out a shade different.
+  TScratchDIBLease scratch(control->Width(), control->Height());
   PaintControlImage(*control, *scratch, 0, 0);
   const int64_t stride = int64_t{HostBytesPerPixel} * width;
   const std::unique_ptr<TDIB> host =

@@ -73,7 +73,6 @@ void TPlugHelper::EditorHidden(TVantorPlugBase* instance) {
 }
 
 void TPlugHelper::Forget(TVantorPlugBase* instance) {
-  RemoveFrameCallbacks(instance);
   Remove(Instances, instance);
   if (Contains(ShownEditors, instance)) EditorHidden(instance);
 }

@@ -30,7 +30,8 @@ class TPlugHelper {
   void EditorShown(TVantorPlugBase* instance);
   // The instance's editor left the host: its EditorIdle stops, and the hint poll with the last editor.
   void EditorHidden(TVantorPlugBase* instance);
-  // The instance is going: out of both lists, with every per-frame callback of it.
+  // The instance is going: out of both lists, its EditorIdle off the timer, and the hint poll with it when
+  // it was the last shown editor.
   void Forget(TVantorPlugBase* instance);
 
   // One frame of the hint poll: unless a control holds the mouse, the control under the cursor (disabled

@@ -46,8 +46,7 @@ TVantorPlugBase::TVantorPlugBase(const TVantorPlugBaseOperations& operations, in
 }
 
 TVantorPlugBase::~TVantorPlugBase() {
-  // The animation timer forgets the instance first; a host that destroys an instance with its editor still
-  // shown must not leave it in any list either.
+  // A host that destroys an instance with its editor still shown must not leave it in any list.
   PlugHelper().Forget(this);
   SampleRateHolder.reset();
   // Nothing may reach the half-destroyed form through the reference.

@@ -265,6 +265,20 @@ TEST_F(EditorFormTest, ASecondInstancesEditorReusesTheResourceModule) {
   EXPECT_EQ(&SynthResModule(), module) << "kept for the process, not for an editor";
 }
 
+// The module outlives every editor and goes with the last finalisation of the library's units.
+TEST_F(EditorFormTest, TheResourceModuleLivesUntilTheLastFinalisation) {
+  PlugLibrary::Initialization();
+  CreatePlug();
+  Plugs.clear();
+  PlugLibrary::Finalization();
+  EXPECT_TRUE(SynthResModuleExists()) << "one start-up still outstanding";
+  PlugLibrary::Finalization();
+  EXPECT_FALSE(SynthResModuleExists());
+  PlugLibrary::Initialization();  // for the fixture's own finalisation
+  CreatePlug();
+  EXPECT_TRUE(SynthResModuleExists()) << "made again by the next editor";
+}
+
 // The module's creation tints the popup menus' style once: each base colour keeps its lightness and takes
 // the hue of $0088837A, at its own saturation of about 0.056.
 TEST_F(EditorFormTest, TheResourceModuleTintsThePopupStyle) {

@@ -1,359 +1,296 @@
-// The editor's messages and the machinery behind them, on editors of the test's own (a panel with a knob
-// and a caption), placed by the plug-in's own part of message 0: the shown editors and their per-frame
-// callbacks, the hint poll and the hint router across instances, the idle message, the main window, the
-// menu keys of message 23 and the picture of message 35; and a host that misbehaves.
+// The editor's messages as a host sends them to the plug-in, and the machinery behind them: message 0 with
+// the shown editors and their per-frame callbacks, the hint poll and the hint router across instances, the
+// idle message, the main window, the menu keys of message 23, the picture of message 35; and hosts that
+// misbehave.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "platform/core/Timers.h"
 #include "platform/core/Windows.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/MenuItem.h"
-#include "src/controls/PluginSupportForm.h"
-#include "src/controls/QuickLabel.h"
-#include "src/controls/WPControlForm.h"
 #include "src/graphics/FontCacheLibrary.h"
 #include "src/menus/QuickPopup.h"
 #include "src/plugin/EditorPicture.h"
-#include "tests/plugin/EditorHostFixture.h"
+#include "tests/common/ReviewedPicture.h"
+#include "tests/plugin/EditorFixture.h"
 
 namespace plugintest {
 namespace {
 
 using Platform::TPoint;
 using Platform::TRect;
+using Platform::TWindowHandle;
+using TLines = std::vector<std::string>;
 using TPlugs = std::vector<TVantorPlugBase*>;
-using THints = std::vector<std::string>;
 
-constexpr int32_t PanelColour = 0x3B3731;
-constexpr int32_t KnobColour = 0xB7B3E5;
+constexpr uint32_t HostPixel = 0xFF202020;
 
-// A small editor: a hidden form whose panel (120 x 40) holds a knob stand-in with a knob's hint at
-// (10, 10) and a disabled caption without one at (60, 10).
-struct TSmallEditor {
-  TPluginSupportForm* Form;
-  TWPControlForm* Panel;
-  TQuickLabel* Knob;
-  TQuickLabel* Caption;
+// A host whose answer to message 46 is a window of its own.
+struct TMainWindowHost : TPlugHost {
+  TMainWindowHost() : TPlugHost{&Table, {}, 0} {}
+  TWindowHandle MainWindow = 0;
+
+  static int64_t Dispatch(TPlugHost* host, int64_t, int32_t id, int64_t, int64_t) {
+    return id == hmMainWindowHandle ? static_cast<TMainWindowHost*>(host)->MainWindow : 0;
+  }
+  static void ParamChanged(TPlugHost*, int64_t, int32_t, int32_t) {}
+  static void Hint(TPlugHost*, int64_t, const char*) {}
+  static constexpr TPlugHostOperations Table{&Dispatch, &ParamChanged, &Hint};
 };
 
-TQuickLabel* MakeLabel(TWPControlForm* panel, TRect bounds, int32_t colour) {
-  auto* label = NewComponent<TQuickLabel>(panel->Owner());
-  label->SetOptions(0);
-  label->SetBoundsRect(bounds);
-  label->SetColor(colour);
-  label->SetParent(panel);
-  return label;
-}
-
-class EditorMessagesTest : public TEditorHostFixture {
+class EditorMessagesTest : public TEditorFixture {
  protected:
-  TSmallEditor MakeEditor(const std::u16string& knobHint = u"|^b^aFrequency") {
-    auto* form = NewComponent<TPluginSupportForm>(Owner.get());
-    auto* panel = NewComponent<TWPControlForm>(form);
-    panel->SetBounds(0, 0, 120, 40);
-    panel->SetColor(PanelColour);
-    panel->SetParent(form);
-    TQuickLabel* knob = MakeLabel(panel, {10, 10, 30, 30}, KnobColour);
-    knob->SetHint(knobHint);
-    TQuickLabel* caption = MakeLabel(panel, {60, 10, 100, 26}, 0x534D44);
-    caption->SetEnabled(false);
-    return {form, panel, knob, caption};
+  // A window of the host, at `place` on the screen, big enough for the editor at any density here.
+  TWindowHandle MakeHostWindow(TPoint place) {
+    return Backend->CreateForeignWindow({place.X, place.Y, place.X + 700, place.Y + 120}, HostPixel);
   }
-
-  // Message 0 as the plug-in answers it: the base's part, then the panel placed.
-  static void Show(TTestPlug& plug, const TSmallEditor& editor, intptr_t window) {
-    EXPECT_EQ(ShowEditor(plug, window), 0);
-    plug.PlaceEditorPanel(*editor.Panel, *editor.Form, window);
+  static int64_t Send(TTestPlug& plug, int32_t id, int64_t index, int64_t value) {
+    return plug.Operations->HandleMessage(&plug, id, index, value);
   }
+  // Message 0 with a new host window at `place`; answers the window.
+  TWindowHandle Show(TTestPlug& plug, TPoint place = EditorPlace) {
+    const TWindowHandle window = MakeHostWindow(place);
+    EXPECT_EQ(Send(plug, pmEditor, 0, window), 0);
+    Pump();
+    return window;
+  }
+  static void Hide(TTestPlug& plug) { EXPECT_EQ(Send(plug, pmEditor, 0, 0), 0); }
 
-  static TPoint ScreenPoint(const TControl* control, int32_t x, int32_t y) { return control->ClientToScreen({x, y}); }
+  // The clock run on to the next display frame, whose animation timer callbacks run.
+  void NextFrame() {
+    const uint64_t rate = Platform::FrameClockMilliHertz();
+    const uint64_t now = Platform::ClockMilliseconds();
+    const uint64_t frame = now * rate / 1'000'000 + 1;
+    Advance((frame * 1'000'000 + rate - 1) / rate - now);
+  }
+  // The pointer moved to the point, then one frame.
+  void PointAt(TPoint screen) {
+    MoveTo(screen);
+    NextFrame();
+  }
+  static TPoint InsideOf(const TControl* control) { return control->ClientToScreen({3, 3}); }
 
-  // How many per-frame callbacks of the instance the shared animation timer had; they are gone afterwards.
-  static int32_t TakeFrameCallbacks(TVantorPlugBase* plug) {
+  // The hints the instance's host got since the last call, without the "hint " of the log.
+  TLines TakeHints(TTestPlug& plug) const {
+    TLines hints;
+    for (const std::string& line : HostOf(plug).Lines("hint ")) hints.push_back(line.substr(5));
+    HostOf(plug).Log.clear();
+    return hints;
+  }
+  // How many per-frame callbacks the shared animation timer had for the object (an instance, or the helper
+  // for its hint poll); they are gone afterwards.
+  static int32_t TakeFrameCallbacks(void* object) {
     TAnimTimer* timer = FontCacheLibrary::SharedAnimTimer();
-    return timer->Operations->RemoveObject(timer, plug);
+    return timer->Operations->RemoveObject(timer, object);
   }
 };
 
 // --- message 0
 
-TEST_F(EditorMessagesTest, ThePanelGoesIntoTheHostWindowAndBackOntoTheForm) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, HostWindow);
-  EXPECT_EQ(editor.Panel->Parent(), nullptr) << "detached from the form";
-  EXPECT_EQ(plug->EditorHandle, editor.Panel->Handle());
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), HostWindow);
-  EXPECT_TRUE(editor.Panel->Showing());
-  Pump();
-  EXPECT_EQ(Backend->ScreenPixel(150, 101), 0xFF31373Bu) << "the panel shows at the host window's top-left";
+TEST_F(EditorMessagesTest, ThePanelGoesIntoTheHostWindowShownAndBackOntoTheFormsWindow) {
+  TTestPlug& plug = CreatePlug();
+  TSynthEditorForm& form = *plug.Form();
+  TWPControlForm& panel = *form.SynthPanel;
+  const TWindowHandle window = Show(plug);
+  EXPECT_EQ(panel.Parent(), nullptr) << "detached from the form";
+  EXPECT_EQ(plug.EditorHandle, panel.Handle());
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), window);
+  EXPECT_TRUE(panel.Showing());
+  EXPECT_EQ(Backend->ScreenPixel(EditorPlace.X + 2, EditorPlace.Y + 2), 0xFF31373Bu) << "the panel's colour";
+  EXPECT_EQ(PlugHelper().ShownEditors, TPlugs{&plug});
 
-  Show(*plug, editor, 0);
-  EXPECT_EQ(plug->EditorHandle, editor.Panel->Handle());
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), editor.Form->Handle()) << "on the form's own window";
-  EXPECT_FALSE(editor.Panel->Showing()) << "the form is never shown";
+  Hide(plug);
   Pump();
-  EXPECT_EQ(Backend->ScreenPixel(150, 101), HostPixel);
+  EXPECT_EQ(plug.EditorHandle, panel.Handle());
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), form.Handle()) << "on the form's own window";
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(panel.Showing());
+  EXPECT_EQ(Backend->ScreenPixel(EditorPlace.X + 2, EditorPlace.Y + 2), HostPixel);
+  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
 }
 
-TEST_F(EditorMessagesTest, ShowingTwiceKeepsOneEntryAndTheIdleCallbackRunsWhileShown) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, HostWindow);
-  Show(*plug, editor, HostWindow);
-  EXPECT_EQ(PlugHelper().ShownEditors, TPlugs{plug.get()});
-  Show(*plug, editor, 0);
-  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
-  EXPECT_EQ(TakeFrameCallbacks(plug.get()), 0) << "hidden, the instance's EditorIdle is off the timer";
-  Show(*plug, editor, HostWindow);
-  EXPECT_EQ(TakeFrameCallbacks(plug.get()), 1) << "shown, EditorIdle is on it once";
+TEST_F(EditorMessagesTest, ShowingTwiceKeepsOneEntryAndEditorIdleIsOnTheTimerWhileShown) {
+  TTestPlug& plug = CreatePlug();
+  const TWindowHandle window = Show(plug);
+  EXPECT_EQ(Send(plug, pmEditor, 0, window), 0);
+  EXPECT_EQ(PlugHelper().ShownEditors, TPlugs{&plug});
+  Hide(plug);
+  EXPECT_EQ(TakeFrameCallbacks(&plug), 0) << "hidden: EditorIdle is off the timer";
+  Show(plug);
+  EXPECT_EQ(TakeFrameCallbacks(&plug), 1) << "shown: EditorIdle is on it once";
 }
 
-TEST_F(EditorMessagesTest, HidingTwiceOrWithoutShowingChangesNothing) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, 0);
-  Show(*plug, editor, HostWindow);
-  Show(*plug, editor, 0);
-  Show(*plug, editor, 0);
+TEST_F(EditorMessagesTest, HidingTwiceOrBeforeShowingChangesNothing) {
+  TTestPlug& plug = CreatePlug();
+  Hide(plug);
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), plug.Form()->Handle()) << "EditorHandle exists now";
+  Show(plug);
+  Hide(plug);
+  Hide(plug);
   EXPECT_TRUE(PlugHelper().ShownEditors.empty());
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), editor.Form->Handle());
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), plug.Form()->Handle());
 }
 
 // --- hints
 
-TEST_F(EditorMessagesTest, MovingFromTheKnobOntoTheCaptionSendsItsHintThenAnEmptyOne) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, HostWindow);
-  MoveMouseTo(ScreenPoint(editor.Knob, 5, 5));
-  EXPECT_EQ(host.TakeHints(), THints{"^b^aFrequency"});
-  EXPECT_EQ(Application().HintControl(), editor.Knob);
-  MoveMouseTo(ScreenPoint(editor.Knob, 8, 8));
-  EXPECT_EQ(host.TakeHints(), THints{}) << "the hint event comes only when the text changes";
-  MoveMouseTo(ScreenPoint(editor.Caption, 5, 5));
-  EXPECT_EQ(host.TakeHints(), THints{""});
+TEST_F(EditorMessagesTest, MovingFromTheFrequencyKnobOntoTheFreqCaptionSendsItsHintThenAnEmptyOne) {
+  TTestPlug& plug = CreatePlug();
+  Show(plug);
+  TSynthEditorForm& form = *plug.Form();
+  PointAt(Middle(form.FrequencyWheel));
+  EXPECT_EQ(TakeHints(plug), TLines{"^b^aFrequency"});
+  PointAt(InsideOf(form.FrequencyWheel));
+  EXPECT_EQ(TakeHints(plug), TLines{}) << "the hint event comes only when the text changes";
+  PointAt(Middle(form.FreqLabel));
+  EXPECT_EQ(TakeHints(plug), TLines{""});
+  PointAt(Middle(form.AmountSlider));
+  EXPECT_EQ(TakeHints(plug), TLines{"^b^a"}) << "the disabled level bar has its hint too";
 }
 
-TEST_F(EditorMessagesTest, TheHintStaysWhileAControlHoldsTheMouse) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, HostWindow);
-  MoveMouseTo(ScreenPoint(editor.Knob, 5, 5));
-  host.TakeHints();
-  SetCaptureControl(editor.Knob);
-  MoveMouseTo(ScreenPoint(editor.Caption, 5, 5));
-  EXPECT_EQ(host.TakeHints(), THints{});
-  EXPECT_EQ(Application().HintControl(), editor.Knob);
+TEST_F(EditorMessagesTest, TheHintStaysWhileAKnobHoldsTheMouse) {
+  TTestPlug& plug = CreatePlug();
+  Show(plug);
+  TSynthEditorForm& form = *plug.Form();
+  PointAt(Middle(form.FrequencyWheel));
+  TakeHints(plug);
+  SetCaptureControl(form.FrequencyWheel);
+  PointAt(Middle(form.FreqLabel));
+  EXPECT_EQ(Application().HintControl(), form.FrequencyWheel);
+  EXPECT_EQ(TakeHints(plug), TLines{});
   SetCaptureControl(nullptr);
   NextFrame();
-  EXPECT_EQ(host.TakeHints(), THints{""});
+  EXPECT_EQ(TakeHints(plug), TLines{""}) << "without the capture the poll finds the caption";
 }
+
+// Two instances with their editors shown, the first above the second.
+class TwoEditorsTest : public EditorMessagesTest {
+ protected:
+  TwoEditorsTest() : First(CreatePlug()), Second(CreatePlug()) {
+    Show(First);
+    Show(Second, {100, 300});
+  }
+
+  TTestPlug& First;
+  TTestPlug& Second;
+};
 
 // The second instance is shown last, so it is asked first; a point over no editor goes to the first shown.
-TEST_F(EditorMessagesTest, HintsGoToTheInstanceWhoseEditorShowsTheControl) {
-  THostRecorder firstHost, secondHost;
-  TPlugPtr first = Create(firstHost);
-  TPlugPtr second = Create(secondHost);
-  TSmallEditor firstEditor = MakeEditor();
-  TSmallEditor secondEditor = MakeEditor(u"|^b^aAmount");
-  const Platform::TWindowHandle secondWindow = MakeHostWindow({100, 400, 600, 500});
-  Show(*first, firstEditor, HostWindow);
-  Show(*second, secondEditor, secondWindow);
-
-  MoveMouseTo(ScreenPoint(secondEditor.Knob, 5, 5));
-  EXPECT_EQ(secondHost.TakeHints(), THints{"^b^aAmount"});
-  EXPECT_EQ(firstHost.TakeHints(), THints{});
-  MoveMouseTo(ScreenPoint(firstEditor.Knob, 5, 5));
-  MoveMouseTo(ScreenPoint(firstEditor.Caption, 5, 5));
-  EXPECT_EQ(firstHost.TakeHints(), (THints{"^b^aFrequency", ""}));
-  EXPECT_EQ(secondHost.TakeHints(), THints{});
-  MoveMouseTo(ScreenPoint(secondEditor.Knob, 5, 5));
-  MoveMouseTo({700, 50});
-  EXPECT_EQ(secondHost.TakeHints(), THints{"^b^aAmount"});
-  EXPECT_EQ(firstHost.TakeHints(), THints{""}) << "over no control: the first shown";
+TEST_F(TwoEditorsTest, HintsGoToTheInstanceUnderTheMouse) {
+  PointAt(Middle(Second.Form()->AmountWheel));
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  EXPECT_EQ(TakeHints(First), TLines{});
+  PointAt(Middle(First.Form()->FrequencyWheel));
+  PointAt(Middle(First.Form()->FreqLabel));
+  EXPECT_EQ(TakeHints(First), (TLines{"^b^aFrequency", ""}));
+  EXPECT_EQ(TakeHints(Second), TLines{});
+  PointAt(Middle(Second.Form()->AmountWheel));
+  PointAt({900, 50});
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  EXPECT_EQ(TakeHints(First), TLines{""}) << "over no control: the first shown";
 }
 
-TEST_F(EditorMessagesTest, HidingTheFirstKeepsThePollHidingBothStopsIt) {
-  THostRecorder firstHost, secondHost;
-  TPlugPtr first = Create(firstHost);
-  TPlugPtr second = Create(secondHost);
-  TSmallEditor firstEditor = MakeEditor();
-  TSmallEditor secondEditor = MakeEditor();
-  const Platform::TWindowHandle secondWindow = MakeHostWindow({100, 400, 600, 500});
-  Show(*first, firstEditor, HostWindow);
-  Show(*second, secondEditor, secondWindow);
-  Show(*first, firstEditor, 0);
-  EXPECT_EQ(PlugHelper().ShownEditors, TPlugs{second.get()});
-  MoveMouseTo(ScreenPoint(secondEditor.Knob, 5, 5));
-  EXPECT_EQ(secondHost.TakeHints(), THints{"^b^aFrequency"});
-
-  Show(*second, secondEditor, 0);
-  MoveMouseTo({700, 50});
-  EXPECT_EQ(Application().HintControl(), secondEditor.Knob) << "nothing polls any more";
-  EXPECT_EQ(firstHost.TakeHints(), THints{});
-  EXPECT_EQ(secondHost.TakeHints(), THints{});
+TEST_F(TwoEditorsTest, HidingTheFirstKeepsThePollAndHidingBothStopsIt) {
+  Hide(First);
+  PointAt(Middle(Second.Form()->AmountWheel));
+  EXPECT_EQ(TakeHints(Second), TLines{"^b^aAmount"});
+  Hide(Second);
+  const TControl* last = Application().HintControl();
+  PointAt(Middle(Second.Form()->AmountLabel));
+  EXPECT_EQ(Application().HintControl(), last) << "nothing polls any more";
+  EXPECT_EQ(TakeHints(First), TLines{});
+  EXPECT_EQ(TakeHints(Second), TLines{});
 }
 
 // --- idle and the main window
 
 TEST_F(EditorMessagesTest, IdleGoesThroughTheOldestLiveInstance) {
-  THostRecorder firstHost, secondHost;
-  TPlugPtr first = Create(firstHost);
-  TPlugPtr second = Create(secondHost);
-  firstHost.Dispatches.clear(), secondHost.Dispatches.clear();
+  TTestPlug& first = CreatePlug();
+  TTestPlug& second = CreatePlug();
+  TEditorHostRecorder& firstHost = HostOf(first);
+  TEditorHostRecorder& secondHost = HostOf(second);
+  firstHost.RecordIdle = secondHost.RecordIdle = true;
+  firstHost.Log.clear(), secondHost.Log.clear();
   Pump();
-  EXPECT_EQ(firstHost.TakeMessageIds(), std::vector<int32_t>{hmIdle});
-  EXPECT_EQ(secondHost.TakeMessageIds(), std::vector<int32_t>{});
-  first.reset();
-  firstHost.Dispatches.clear();
+  EXPECT_EQ(firstHost.Log, TLines{"message 59 0 0"});
+  EXPECT_EQ(secondHost.Log, TLines{});
+  Plugs.erase(Plugs.begin());
+  secondHost.Log.clear();
   Pump();
-  EXPECT_EQ(firstHost.TakeMessageIds(), std::vector<int32_t>{});
-  EXPECT_EQ(secondHost.TakeMessageIds(), std::vector<int32_t>{hmIdle});
+  EXPECT_EQ(secondHost.Log, TLines{"message 59 0 0"});
   bool done = false;
   PlugHelper().ApplicationIdle(&Application(), done);
   EXPECT_FALSE(done) << "the platform's idle result is left as it was";
 }
 
-TEST_F(EditorMessagesTest, PopupWindowsAreOwnedByTheHostsMainWindow) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  auto* menu = NewComponent<TQuickPopupMenu>(Owner.get());
-  auto* item = NewComponent<TMenuItem>(menu->Items());
-  item->Caption = u"&Reset";
-  menu->Items()->Add(item);
-  menu->Popup(200, 150);
-  ASSERT_TRUE(menu->IsOpen());
-  EXPECT_EQ(Platform::WindowOwner(menu->MenuWindow()->Handle()), MainWindow);
+// The knob menu's window belongs to the window the host answered message 46 with.
+TEST_F(EditorMessagesTest, TheKnobMenusWindowIsOwnedByTheHostsMainWindow) {
+  TMainWindowHost host;
+  host.MainWindow = Backend->CreateForeignWindow({0, 0, 40, 40}, HostPixel);
+  Plugs.emplace_back(TTestPlug::Create(&host, 1));
+  TTestPlug& plug = *Plugs.back();
+  Show(plug);
+  Click(Middle(plug.Form()->FrequencyWheel), Platform::pbRight);
+  TQuickPopupMenu* menu = ActiveQuickPopupMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Platform::WindowOwner(menu->MenuWindow()->Handle()), host.MainWindow);
   menu->CloseMenu();
+  Plugs.clear();
 }
 
 // --- message 23
 
 class NavigationTest : public EditorMessagesTest {
  protected:
-  NavigationTest() {
-    Menu = NewComponent<TQuickPopupMenu>(Owner.get());
-    for (const char16_t* caption : {u"&Reset", u"Automate", u"Link"}) {
-      auto* item = NewComponent<TMenuItem>(Menu->Items());
-      item->Caption = caption;
-      item->OnClick = TNotifyEvent::Of<&NavigationTest::Clicked>(this);
-      Menu->Items()->Add(item);
-    }
+  NavigationTest() : Plug(CreatePlug()) {
+    HostOf(Plug).MenuEntries = {{"Create automation clip", 0}, {"Edit events", 0}};
+    Show(Plug);
   }
-  void Clicked(TObject* sender) { Chosen.push_back(static_cast<TMenuItem*>(sender)->Caption); }
+  void OpenKnobMenu() {
+    Click(Middle(Plug.Form()->AmountWheel), Platform::pbRight);
+    ASSERT_NE(ActiveQuickPopupMenu(), nullptr);
+    HostOf(Plug).Log.clear();
+  }
 
-  TQuickPopupMenu* Menu;
-  std::vector<std::u16string> Chosen;
+  TTestPlug& Plug;
 };
 
 TEST_F(NavigationTest, WithoutAnOpenMenuEveryCommandAnswersZero) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  for (const int64_t command : {0, 10, 14, 43, 99}) EXPECT_EQ(SendMessage(*plug, pmNavigate, command, 1), 0) << command;
+  for (const int64_t command : {0, 10, 11, 14, 43, 99}) EXPECT_EQ(Send(Plug, pmNavigate, command, 1), 0) << command;
 }
 
-TEST_F(NavigationTest, TheCommandsMoveThroughTheOpenMenuAndEnterChooses) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  Menu->Popup(200, 150);
-  ASSERT_TRUE(Menu->IsOpen());
-  EXPECT_EQ(SendMessage(*plug, pmNavigate, 10, 0), 1) << "a command, but no key for its direction";
-  EXPECT_TRUE(Menu->IsOpen());
-  EXPECT_EQ(SendMessage(*plug, pmNavigate, 99, 1), 0);
-  EXPECT_EQ(SendMessage(*plug, pmNavigate, 14, 1), 1);
-  EXPECT_EQ(SendMessage(*plug, pmNavigate, 1, 5), 1);
-  EXPECT_EQ(Menu->MenuWindow()->HotRow(), 1);
-  EXPECT_EQ(SendMessage(*plug, pmNavigate, 10, 1), 1);
-  EXPECT_FALSE(Menu->IsOpen());
-  EXPECT_EQ(Chosen, std::vector<std::u16string>{u"Automate"});
-  EXPECT_TRUE(host.Hints.empty());
+TEST_F(NavigationTest, ACommandWithoutItsDirectionSendsNothingAndAnUnknownOneAnswersZero) {
+  OpenKnobMenu();
+  EXPECT_EQ(Send(Plug, pmNavigate, 10, 0), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 11, -1), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 99, 1), 0);
+  EXPECT_NE(ActiveQuickPopupMenu(), nullptr) << "neither Enter nor Escape reached the menu";
+  EXPECT_EQ(ActiveQuickPopupMenu()->MenuWindow()->HotRow(), -1);
+  EXPECT_EQ(HostOf(Plug).Log, TLines{});
 }
 
-// --- a host that misbehaves
-
-TEST_F(EditorMessagesTest, AWindowThePlatformDoesNotKnowLeavesTheEditorHidden) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  constexpr intptr_t Unknown = 0x7FFF0001;
-  EXPECT_EQ(ShowEditor(*plug, Unknown), 0);
-  EXPECT_ANY_THROW(plug->PlaceEditorPanel(*editor.Panel, *editor.Form, Unknown));
-  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
-  EXPECT_EQ(TakeFrameCallbacks(plug.get()), 0);
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), editor.Form->Handle());
-  Show(*plug, editor, HostWindow);
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), HostWindow) << "a real window afterwards works";
+TEST_F(NavigationTest, TheCommandsMoveThroughTheOpenKnobMenuAndEnterChooses) {
+  OpenKnobMenu();
+  EXPECT_EQ(Send(Plug, pmNavigate, 14, 1), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 1, 5), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 41, 1), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 13, 1), 1);
+  EXPECT_EQ(ActiveQuickPopupMenu()->MenuWindow()->HotRow(), 1) << "down three times, up once, from none";
+  EXPECT_EQ(Send(Plug, pmNavigate, 10, 1), 1);
+  EXPECT_EQ(ActiveQuickPopupMenu(), nullptr);
+  EXPECT_EQ(HostOf(Plug).Log, TLines{"message 0 1 0"}) << "the host's first entry, for the Amount";
 }
 
-// The host's window goes with the panel's window in it: hints, pictures and hiding go on without it.
-TEST_F(EditorMessagesTest, AHostWindowThatDisappearsTakesNothingWithIt) {
-  THostRecorder host;
-  TPlugPtr plug = Create(host);
-  TSmallEditor editor = MakeEditor();
-  Show(*plug, editor, HostWindow);
-  MoveMouseTo(ScreenPoint(editor.Knob, 5, 5));
-  Backend->DestroyForeignWindow(HostWindow);
-  MoveMouseTo({150, 120});
-  EXPECT_EQ(host.TakeHints(), (THints{"^b^aFrequency", ""}));
-  std::vector<uint8_t> pixels(120 * 40 * 3);
-  TEditorPictureRecord record{pixels.data(), 120, 40, 0, 0, 0};
-  SendMessage(*plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record));
-  EXPECT_EQ(record.OutWidth, 0) << "the editor's window is gone";
-  Show(*plug, editor, 0);
-  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
-  EXPECT_EQ(Platform::WindowParent(plug->EditorHandle), editor.Form->Handle());
-  const Platform::TWindowHandle another = MakeHostWindow({100, 400, 600, 500});
-  Show(*plug, editor, another);
-  SendMessage(*plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record));
-  EXPECT_EQ(record.OutWidth, 120);
-}
-
-// A host may destroy instances whose editors are still shown, in any order: none stays listed or on the
-// animation timer, hints keep finding the right instance, and the poll ends with the last.
-TEST_F(EditorMessagesTest, InstancesDestroyedInAnyOrderWhileShownLeaveNothingBehind) {
-  for (const std::vector<int>& order :
-       std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}) {
-    THostRecorder hosts[3];
-    TPlugPtr plugs[3];
-    TSmallEditor editors[3];
-    Platform::TWindowHandle windows[3];
-    for (int i = 0; i < 3; ++i) {
-      plugs[i] = Create(hosts[i]);
-      editors[i] = MakeEditor(u"|^b^a" + std::u16string(1, char16_t(u'A' + i)));
-      windows[i] = MakeHostWindow({700, 100 + 60 * i, 900, 150 + 60 * i});
-      Show(*plugs[i], editors[i], windows[i]);
-    }
-    std::vector<int> alive{0, 1, 2};
-    for (const int victim : order) {
-      TVantorPlugBase* gone = plugs[victim].get();
-      plugs[victim].reset();
-      std::erase(alive, victim);
-      EXPECT_EQ(std::count(PlugHelper().ShownEditors.begin(), PlugHelper().ShownEditors.end(), gone), 0);
-      EXPECT_EQ(TakeFrameCallbacks(gone), 0);
-      for (const int i : alive) {
-        hosts[i].TakeHints();
-        MoveMouseTo(ScreenPoint(editors[i].Knob, 5, 5));
-        EXPECT_EQ(hosts[i].TakeHints(), THints{"^b^a" + std::string(1, char('A' + i))});
-        MoveMouseTo(ScreenPoint(editors[i].Caption, 5, 5));
-      }
-    }
-    EXPECT_TRUE(PlugHelper().ShownEditors.empty());
-    TControl* last = Application().HintControl();
-    MoveMouseTo(ScreenPoint(editors[order.front()].Knob, 5, 5));
-    EXPECT_EQ(Application().HintControl(), last) << "no editor shown, no poll";
-    for (const Platform::TWindowHandle window : windows) Backend->DestroyForeignWindow(window);
-  }
+TEST_F(NavigationTest, EscapeClosesTheMenuWithoutAChoice) {
+  OpenKnobMenu();
+  EXPECT_EQ(Send(Plug, pmNavigate, 14, 1), 1);
+  EXPECT_EQ(Send(Plug, pmNavigate, 11, 1), 1);
+  EXPECT_EQ(ActiveQuickPopupMenu(), nullptr);
+  EXPECT_EQ(HostOf(Plug).Log, TLines{});
 }
 
 // --- message 35
@@ -362,109 +299,226 @@ class EditorPictureMessageTest : public EditorMessagesTest {
  protected:
   static constexpr uint8_t Untouched = 0xA5;
 
-  void SetUp() override {
-    Plug = Create(Host);
-    Editor = MakeEditor();
-    Show(*Plug, Editor, HostWindow);
-    Pump();
-  }
-
-  // Message 35 with a buffer for MaxWidth x MaxHeight pixels, filled with Untouched beforehand.
-  TEditorPictureRecord Ask(int32_t maxWidth, int32_t maxHeight, int32_t outWidth = 0) {
+  // Message 35 with a buffer for MaxWidth x MaxHeight pixels (and a few bytes more), filled with Untouched.
+  TEditorPictureRecord Ask(TTestPlug& plug, int32_t maxWidth, int32_t maxHeight, int32_t outWidth = 0) {
     Pixels.assign(size_t(std::max(0, maxWidth)) * size_t(std::max(0, maxHeight)) * 3 + 16, Untouched);
     TEditorPictureRecord record{Pixels.data(), maxWidth, maxHeight, 0, outWidth, -7};
-    EXPECT_EQ(SendMessage(*Plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record)), 0);
+    EXPECT_EQ(Send(plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record)), 0);
     return record;
   }
-  bool BufferUntouched() const {
-    return std::all_of(Pixels.begin(), Pixels.end(), [](uint8_t byte) { return byte == Untouched; });
+  bool UntouchedFrom(size_t from = 0) const {
+    return std::all_of(Pixels.begin() + static_cast<std::ptrdiff_t>(from), Pixels.end(),
+                       [](uint8_t byte) { return byte == Untouched; });
   }
-  // Every pixel of the picture against the screen's pixel of the panel, blue, green and red bytes, rows
-  // bottom-up; nothing written beyond them.
-  void ExpectScreenInPicture(int32_t width, int32_t height) const {
+  // The host's bytes as a picture: rows bottom-up, blue, green, red.
+  TDecodedImage Picture(int32_t width, int32_t height) const {
+    TDecodedImage picture;
+    picture.Width = width;
+    picture.Height = height;
+    picture.BitCount = 24;
     for (int32_t y = 0; y < height; ++y) {
       const uint8_t* row = Pixels.data() + size_t(height - 1 - y) * size_t(width) * 3;
-      for (int32_t x = 0; x < width; ++x) {
-        const TPoint screen = ScreenPoint(Editor.Panel, x, y);
-        const uint32_t pixel = Backend->ScreenPixel(screen.X, screen.Y);
-        const uint32_t bytes = row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
-        ASSERT_EQ(bytes, pixel & 0xFFFFFF) << x << ", " << y;
+      for (int32_t x = 0; x < width; ++x)
+        picture.Pixels.push_back(0xFF000000u | row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16));
+    }
+    return picture;
+  }
+  // The picture against the screen's pixels of the panel.
+  void ExpectTheScreen(const TTestPlug& plug, const TDecodedImage& picture) const {
+    int differences = 0;
+    for (int32_t y = 0; y < picture.Height; ++y) {
+      for (int32_t x = 0; x < picture.Width; ++x) {
+        const TPoint screen = plug.Form()->SynthPanel->ClientToScreen({x, y});
+        differences +=
+            picture.Pixels[size_t(y) * size_t(picture.Width) + x] != Backend->ScreenPixel(screen.X, screen.Y);
       }
     }
-    const size_t used = size_t(width) * size_t(height) * 3;
-    EXPECT_TRUE(std::all_of(Pixels.begin() + used, Pixels.end(), [](uint8_t byte) { return byte == Untouched; }));
+    EXPECT_EQ(differences, 0);
   }
 
-  THostRecorder Host;
-  TPlugPtr Plug;
-  TSmallEditor Editor;
   std::vector<uint8_t> Pixels;
 };
 
-TEST_F(EditorPictureMessageTest, ThePictureIsWhatTheScreenShowsBottomUpInBlueGreenRed) {
-  const TEditorPictureRecord record = Ask(500, 500);
-  EXPECT_EQ(record.OutWidth, 120);
-  EXPECT_EQ(record.OutHeight, 40);
-  ExpectScreenInPicture(120, 40);
-  EXPECT_EQ(Pixels[0], 0x3B) << "the bottom row comes first: blue";
-  EXPECT_EQ(Pixels[1], 0x37);
-  EXPECT_EQ(Pixels[2], 0x31);
+TEST_F(EditorPictureMessageTest, ThePictureIsWhatTheScreenShowsInBlueGreenRedRowsBottomUp) {
+  TTestPlug& plug = CreatePlug();
+  Show(plug);
+  const TEditorPictureRecord record = Ask(plug, 1000, 1000);
+  EXPECT_EQ(record.OutWidth, 335);
+  EXPECT_EQ(record.OutHeight, 55);
+  ExpectTheScreen(plug, Picture(335, 55));
+  EXPECT_TRUE(UntouchedFrom(335 * 55 * 3)) << "nothing beyond the rows";
+  EXPECT_EQ(std::vector<uint8_t>(Pixels.begin(), Pixels.begin() + 3), (std::vector<uint8_t>{0x3B, 0x37, 0x31}))
+      << "the bottom-left pixel first, in the panel's colour $3B3731";
 }
 
-TEST_F(EditorPictureMessageTest, TheMaximumClipsToTheLeftColumnsAndTopRows) {
+TEST_F(EditorPictureMessageTest, TheMaximaClipToTheLeftColumnsAndTheTopRows) {
+  TTestPlug& plug = CreatePlug();
+  Show(plug);
   struct TCase {
     int32_t MaxWidth, MaxHeight, Width, Height;
   };
-  for (const TCase& c : {TCase{100, 500, 100, 40}, TCase{500, 25, 120, 25}, TCase{15, 12, 15, 12}}) {
-    const TEditorPictureRecord record = Ask(c.MaxWidth, c.MaxHeight);
+  for (const TCase& c : {TCase{100, 1000, 100, 55}, TCase{1000, 20, 335, 20}, TCase{1, 1, 1, 1}}) {
+    const TEditorPictureRecord record = Ask(plug, c.MaxWidth, c.MaxHeight);
     EXPECT_EQ(record.OutWidth, c.Width);
     EXPECT_EQ(record.OutHeight, c.Height);
-    ExpectScreenInPicture(c.Width, c.Height);
+    ExpectTheScreen(plug, Picture(c.Width, c.Height));
+    EXPECT_TRUE(UntouchedFrom(size_t(c.Width) * size_t(c.Height) * 3)) << c.MaxWidth << " x " << c.MaxHeight;
   }
 }
 
-TEST_F(EditorPictureMessageTest, NothingHappensWhenThePictureIsThereOrThereIsNoEditorWindow) {
-  TEditorPictureRecord record = Ask(500, 500, 33);
+TEST_F(EditorPictureMessageTest, NothingHappensWithOutWidthSetWithoutAnEditorWindowOrWithoutMemory) {
+  TTestPlug& plug = CreatePlug();
+  TEditorPictureRecord record = Ask(plug, 1000, 1000);
+  EXPECT_EQ(record.OutWidth, 0) << "EditorHandle is 0 until the editor is first shown or hidden";
+  EXPECT_EQ(record.OutHeight, -7);
+  EXPECT_TRUE(UntouchedFrom());
+
+  Show(plug);
+  record = Ask(plug, 1000, 1000, 33);
   EXPECT_EQ(record.OutWidth, 33);
   EXPECT_EQ(record.OutHeight, -7);
-  EXPECT_TRUE(BufferUntouched());
+  EXPECT_TRUE(UntouchedFrom());
 
-  Plug->EditorHandle = 0;
-  record = Ask(500, 500);
-  EXPECT_EQ(record.OutWidth, 0);
-  EXPECT_EQ(record.OutHeight, -7);
-  EXPECT_TRUE(BufferUntouched());
-
-  record = {nullptr, 500, 500, 0, 0, -7};
-  Plug->EditorHandle = Editor.Panel->Handle();
-  EXPECT_EQ(SendMessage(*Plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record)), 0);
-  EXPECT_EQ(record.OutWidth, 0) << "without memory nothing is painted, and no size claims a picture";
-  EXPECT_EQ(SendMessage(*Plug, pmEditorPicture, 0, 0), 0) << "no record at all";
+  record = {nullptr, 1000, 1000, 0, 0, -7};
+  EXPECT_EQ(Send(plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record)), 0);
+  EXPECT_EQ(record.OutWidth, 0) << "no memory, no picture, and no size that claims one";
+  EXPECT_EQ(Send(plug, pmEditorPicture, 0, 0), 0) << "no record at all";
 }
 
-// A maximum of 0 or less makes that side 0 (never negative) and nothing is written.
+// A maximum of 0 or less makes that side 0 (never negative), and nothing is written.
 TEST_F(EditorPictureMessageTest, ZeroOrNegativeMaximaPaintNothing) {
+  TTestPlug& plug = CreatePlug();
+  Show(plug);
   struct TCase {
     int32_t MaxWidth, MaxHeight, Width, Height;
   };
-  for (const TCase& c : {TCase{0, 40, 0, 40}, TCase{-5, 40, 0, 40}, TCase{120, 0, 120, 0}, TCase{120, -1, 120, 0},
+  for (const TCase& c : {TCase{0, 55, 0, 55}, TCase{-5, 55, 0, 55}, TCase{335, 0, 335, 0}, TCase{335, -1, 335, 0},
                          TCase{INT32_MIN, INT32_MIN, 0, 0}}) {
-    const TEditorPictureRecord record = Ask(c.MaxWidth, c.MaxHeight);
+    const TEditorPictureRecord record = Ask(plug, c.MaxWidth, c.MaxHeight);
     EXPECT_EQ(record.OutWidth, c.Width) << c.MaxWidth << " x " << c.MaxHeight;
     EXPECT_EQ(record.OutHeight, c.Height) << c.MaxWidth << " x " << c.MaxHeight;
-    EXPECT_TRUE(BufferUntouched());
+    EXPECT_TRUE(UntouchedFrom());
   }
 }
 
-// The editor's window may belong to a control that is not a quick one: its first windowed quick child is
-// pictured then.
-TEST_F(EditorPictureMessageTest, ThePictureOfAPlainWindowIsItsFirstQuickChild) {
-  Plug->EditorHandle = Editor.Form->Handle();
-  Editor.Panel->SetParentWindow(0);
-  Editor.Panel->SetParent(Editor.Form);
-  const TEditorPictureRecord record = Ask(500, 500);
-  EXPECT_EQ(record.OutWidth, 120);
-  EXPECT_EQ(record.OutHeight, 40);
+// The hidden editor is pictured as well: what its panel would show.
+TEST_F(EditorPictureMessageTest, TheHiddenEditorIsPicturedFromTheFormsWindow) {
+  TTestPlug& plug = CreatePlug();
+  Hide(plug);
+  const TEditorPictureRecord record = Ask(plug, 1000, 1000);
+  EXPECT_EQ(record.OutWidth, 335);
+  EXPECT_EQ(record.OutHeight, 55);
+  EXPECT_EQ(Picture(335, 55).Pixels, EditorPicture(plug).Pixels);
+}
+
+// When the editor's window belongs to a control that is not a windowed quick one, its first child that is
+// one is pictured.
+TEST_F(EditorPictureMessageTest, APlainWindowIsPicturedByItsFirstQuickChild) {
+  TTestPlug& plug = CreatePlug();
+  TSynthEditorForm& form = *plug.Form();
+  plug.EditorHandle = form.Handle();
+  const TEditorPictureRecord record = Ask(plug, 1000, 1000);
+  EXPECT_EQ(form.SynthPanel->Parent(), &form);
+  EXPECT_EQ(record.OutWidth, 335);
+  EXPECT_EQ(record.OutHeight, 55);
+}
+
+// The bytes of message 35 are the reviewed pictures of the editor, after construction and after the drag
+// (EditorFixture.h), at both densities.
+class EditorPictureFileTest : public EditorPictureMessageTest, public testing::WithParamInterface<int32_t> {
+ protected:
+  void ExpectReviewed(TTestPlug& plug, const std::string& name) {
+    const int32_t width = plug.Form()->SynthPanel->Width();
+    const int32_t height = plug.Form()->SynthPanel->Height();
+    const TEditorPictureRecord record = Ask(plug, width, height);
+    ASSERT_EQ(record.OutWidth, width);
+    ASSERT_EQ(record.OutHeight, height);
+    testcommon::ExpectReviewedPicture(Picture(width, height), PLUGIN_TEST_OUTPUT_DIR, PLUGIN_TEST_DATA_DIR, name);
+  }
+  TTestPlug& ShownAtDensity() {
+    SetMainDensity(GetParam());
+    TTestPlug& plug = CreatePlug();
+    Show(plug);
+    return plug;
+  }
+};
+
+TEST_P(EditorPictureFileTest, AfterConstruction) {
+  ExpectReviewed(ShownAtDensity(), "Editor" + std::to_string(GetParam()) + ".png");
+}
+
+TEST_P(EditorPictureFileTest, AfterTheDrag) {
+  TTestPlug& plug = ShownAtDensity();
+  DragAmountKnob(plug);
+  ExpectReviewed(plug, "Editor" + std::to_string(GetParam()) + "Dragged.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, EditorPictureFileTest, testing::Values(96, 192));
+
+// --- hosts that misbehave
+
+TEST_F(EditorMessagesTest, AWindowThePlatformDoesNotKnowLeavesTheEditorHidden) {
+  TTestPlug& plug = CreatePlug();
+  constexpr intptr_t Unknown = 0x7FFF0001;
+  EXPECT_EQ(Send(plug, pmEditor, 0, Unknown), 0);
+  EXPECT_EQ(Backend->DebugOutput().size(), 1u) << "the failure is reported";
+  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
+  EXPECT_EQ(TakeFrameCallbacks(&plug), 0);
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), plug.Form()->Handle());
+  const TWindowHandle window = Show(plug);
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), window) << "a real window afterwards works";
+  EXPECT_EQ(PlugHelper().ShownEditors, TPlugs{&plug});
+}
+
+// The host's window goes with the panel's window inside: hints, pictures, hiding and showing again go on.
+TEST_F(EditorMessagesTest, AHostWindowThatDisappearsTakesNothingWithIt) {
+  TTestPlug& plug = CreatePlug();
+  const TWindowHandle window = Show(plug);
+  PointAt(Middle(plug.Form()->FrequencyWheel));
+  Backend->DestroyForeignWindow(window);
+  PointAt(Middle(plug.Form()->FrequencyWheel));
+  EXPECT_EQ(TakeHints(plug), (TLines{"^b^aFrequency", ""})) << "over nothing of the editor now";
+  std::vector<uint8_t> pixels(335 * 55 * 3);
+  TEditorPictureRecord record{pixels.data(), 335, 55, 0, 0, 0};
+  Send(plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record));
+  EXPECT_EQ(record.OutWidth, 0) << "the editor's window is gone";
+  Hide(plug);
+  EXPECT_TRUE(PlugHelper().ShownEditors.empty());
+  EXPECT_EQ(Platform::WindowParent(plug.EditorHandle), plug.Form()->Handle());
+  Show(plug, {100, 300});
+  Send(plug, pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record));
+  EXPECT_EQ(record.OutWidth, 335);
+}
+
+// A host may destroy instances whose editors are still shown, in any order: none stays listed or on the
+// animation timer, hints keep finding the right instance, and the poll ends with the last.
+TEST_F(EditorMessagesTest, InstancesDestroyedInAnyOrderWhileShownLeaveNothingBehind) {
+  for (const std::vector<int>& order :
+       std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}) {
+    TTestPlug* plugs[3];
+    TWindowHandle windows[3];
+    for (int i = 0; i < 3; ++i) {
+      plugs[i] = &CreatePlug();
+      windows[i] = Show(*plugs[i], {100, 100 + 130 * i});
+    }
+    std::vector<int> alive{0, 1, 2};
+    for (const int victim : order) {
+      TVantorPlugBase* gone = plugs[victim];
+      std::erase_if(Plugs, [&](const TPlugPtr& plug) { return plug.get() == gone; });
+      std::erase(alive, victim);
+      EXPECT_EQ(std::count(PlugHelper().ShownEditors.begin(), PlugHelper().ShownEditors.end(), gone), 0);
+      EXPECT_EQ(TakeFrameCallbacks(gone), 0);
+      for (const int i : alive) {
+        PointAt(Middle(plugs[i]->Form()->AmountWheel));
+        PointAt(Middle(plugs[i]->Form()->AmountLabel));
+        EXPECT_EQ(TakeHints(*plugs[i]), (TLines{"^b^aAmount", ""})) << "instance " << i;
+      }
+    }
+    EXPECT_TRUE(PlugHelper().ShownEditors.empty());
+    EXPECT_TRUE(PlugHelper().Instances.empty());
+    EXPECT_EQ(TakeFrameCallbacks(&PlugHelper()), 0) << "the hint poll ended with the last editor";
+    for (const TWindowHandle window : windows) Backend->DestroyForeignWindow(window);
+  }
 }
 
 }  // namespace
