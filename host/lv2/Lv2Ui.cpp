@@ -69,12 +69,13 @@ TLv2Ui::TLv2Ui(const TLv2UiFeatures& features, LV2UI_Write_Function write, LV2UI
     FPlugin->Instance().HandleMessage(pmEditor, 0, 0);
     throw THostError(UiUri, "the editor did not show in the host's window");
   }
-  FPlugin->Host().Listener = this;
   ShowKnobsAsTheSoundIs();
   const Platform::TRect bounds = Platform::WindowBoundsInParent(FEditor);
   FPanelSize = {bounds.Width(), bounds.Height()};
   LimitWindowSize(FEditorWindowId, FPanelSize);
   if (FHostResize) FHostResize->ui_resize(FHostResize->handle, FPanelSize.Width, FPanelSize.Height);
+  // Last: from here on the destructor runs, which takes the listener away again.
+  FPlugin->Host().Listener = this;
 }
 
 TLv2Ui::~TLv2Ui() {
