@@ -16,6 +16,12 @@
 namespace lv2test {
 
 inline std::string BundleDir() { return LV2_BUNDLE_DIR; }
+// Programs of the machine cannot load a bundle built with a sanitizer, whose run time they do not carry.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool BundleNeedsSanitizerRunTime = true;
+#else
+constexpr bool BundleNeedsSanitizerRunTime = false;
+#endif
 inline std::string BinPath(const std::string& name) { return std::string(ZORIR_BIN_DIR) + "/" + name; }
 // The plug-in library of the bundle: the very file the adapter loads, so that the direct references and
 // the adapter's instances share one copy of the plug-in in the process.

@@ -113,10 +113,9 @@ class Lv2FileHost : public ::testing::TestWithParam<THostCase> {};
 
 TEST_P(Lv2FileHost, GivesWhatTheSubstituteHostGives) {
   const THostCase& host = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << host.Program << " cannot load a bundle built with the address sanitizer, whose run time the "
-               << "program does not carry; the tests in this process cover the adapter under it";
-#endif
+  if (BundleNeedsSanitizerRunTime)
+    GTEST_SKIP() << host.Program << " cannot load a bundle built with a sanitizer, whose run time the program "
+                 << "does not carry; the tests in this process cover the adapter under it";
   REQUIRE_PROGRAM(program, host.Program);
   const TTempFolder folder;
   const std::string in = folder.File("in.wav");

@@ -74,10 +74,9 @@ int32_t ChunkWord(const std::vector<uint8_t>& chunk, size_t index) {
 class Lv2Jalv : public TLv2UiFixture {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "jalv cannot load a bundle built with the address sanitizer, whose run time it does not "
-                 << "carry; the interface's tests in this process cover it under the sanitizer";
-#endif
+    if (BundleNeedsSanitizerRunTime)
+      GTEST_SKIP() << "jalv cannot load a bundle built with a sanitizer, whose run time it does not carry; the "
+                   << "interface's tests in this process cover it under the sanitizer";
     TLv2UiFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     for (const char* program : {"jalv.gtk3", "jackd", "jack_wait", "xdotool"})

@@ -4,7 +4,9 @@
 // two instances side by side, each with its editor.
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "Lv2UiFixture.h"
 #include "ServerWindows.h"
@@ -157,6 +159,30 @@ TEST_F(Lv2Ui, TheAudioThreadChangesTheSoundButLeavesTheKnobsToTheInterface) {
   IdleAWhile({&ui});
   EXPECT_TRUE(SameBits(heard, DirectRender(signal, Rate, {90, 0.75f}, Block)));
   EXPECT_TRUE(SamePicture(OnScreen(ui.Widget()), designed, "Lv2UiAfterTheAudio"));
+}
+
+// The host's audio thread runs blocks with moving controls while its interface thread runs the editor's
+// passes: the two share nothing but the sound's values (the thread sanitizer's build holds them to it).
+TEST_F(Lv2Ui, TheAudioThreadRunsBesideTheEditorsPasses) {
+  TLilvInstance instance(World, Rate, Block);
+  TLilvUi ui(World, instance, HostWindow({0, 0}));
+  ASSERT_TRUE(ui) << ui.Failure();
+  const std::vector<float> signal = TestSignal(Block, Rate);
+  std::atomic<bool> running = true;
+  std::thread audio([&] {
+    for (int block = 0; running; ++block) {
+      instance.Frequency = static_cast<float>(20 + block % 81);
+      instance.Render(signal, Block);
+    }
+  });
+  IdleAWhile({&ui});
+  running = false;
+  audio.join();
+  instance.Frequency = 45;
+  ui.PortEvent(ptFrequency, 45);
+  RunBlock(instance);
+  IdleAWhile({&ui});
+  EXPECT_TRUE(SamePicture(OnScreen(ui.Widget()), PictureAt(HostWindow({0, 300}), {45, 0.75f}), "Lv2UiBesideAudio"));
 }
 
 TEST_F(Lv2Ui, ADragOnTheFrequencyKnobWritesItsPortInsideOneTouchGesture) {
