@@ -248,5 +248,24 @@ TEST_F(Lv2Jalv, ControlsSetByJalvShowOnTheKnobsAndASavedStateBringsThemBack) {
   EXPECT_EQ(again->Chunk, first->Chunk);
 }
 
+// jalv's window may grow: the editor keeps the panel's size in it; made smaller, the editor shrinks with it.
+TEST_F(Lv2Jalv, TheEditorGrowsNoFurtherThanThePanel) {
+  const uint64_t editor = StartJalv({});
+  ASSERT_NE(editor, 0u) << "jalv showed no editor";
+  const std::optional<std::string> window = WindowNamed("^Vantor Zuri Zorir$");
+  ASSERT_TRUE(window) << "jalv's window has no such name";
+  struct TAsk {
+    int32_t Width, Height;
+    Platform::TSize Editor;
+  };
+  // jalv's menu bar takes 25 pixels of the window's height.
+  for (const TAsk& ask : {TAsk{800, 300, PanelSize}, TAsk{200, 60, {200, 35}}}) {
+    ASSERT_TRUE(Xdotool({"windowsize", *window, std::to_string(ask.Width), std::to_string(ask.Height)}));
+    std::this_thread::sleep_for(1s);
+    const Platform::TRect bounds = Look->Geometry(editor);
+    EXPECT_EQ((Platform::TSize{bounds.Width(), bounds.Height()}), ask.Editor) << ask.Width << " x " << ask.Height;
+  }
+}
+
 }  // namespace
 }  // namespace lv2test
