@@ -1,6 +1,7 @@
 #include "Lv2UiFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "platform/backends/x11/X11Backend.h"
@@ -16,8 +17,12 @@ void TLv2UiFixture::SetUp() {
   std::string whyNot;
   Server = x11test::TXvfbServer::Start(whyNot);
   ASSERT_TRUE(Server) << whyNot;
-  // The designed density: no registry names another.
-  setenv("CORVANE_REGISTRY", (std::string(::testing::TempDir()) + "/no-registry.ini").c_str(), 1);
+  // The density the plug-in reads when its library loads, in this process.
+  const std::string registry = Registry.File("registry.ini");
+  if (MainPixelsPerInch > 0)
+    std::ofstream(registry) << "[HKEY_CURRENT_USER\\Software\\Corvane\\Shared\\General]\nMain PPI=" << MainPixelsPerInch
+                            << "\n";
+  setenv("CORVANE_REGISTRY", registry.c_str(), 1);
   Look = std::make_unique<x11test::TServerLook>(Server->DisplayName());
   std::unique_ptr<Platform::X11::TX11Backend> backend = Platform::X11::TX11Backend::Open(Server->DisplayName(), whyNot);
   ASSERT_TRUE(backend) << whyNot;

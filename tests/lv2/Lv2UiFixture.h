@@ -13,6 +13,7 @@
 #include "LilvUi.h"
 #include "Lv2Fixture.h"
 #include "platform/core/Geometry.h"
+#include "tests/common/TempFolder.h"
 #include "tests/x11/ServerLook.h"
 #include "tests/x11/XServerProcess.h"
 
@@ -49,6 +50,10 @@ class TLv2UiFixture : public TLv2Fixture {
   // A vertical mouse drag with the left button from a screen point, by `rise` pixels upwards in steps,
   // with idle calls between the steps.
   void DragUp(const std::vector<TLilvUi*>& uis, Platform::TPoint from, int32_t rise);
+
+  testcommon::TTempFolder Registry;
+  // The main density the registry names for the plug-in to read; 0 names none (the designed 96).
+  int32_t MainPixelsPerInch = 0;
 
   std::unique_ptr<x11test::TXvfbServer> Server;
   std::unique_ptr<x11test::TServerLook> Look;

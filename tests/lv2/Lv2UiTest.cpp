@@ -102,6 +102,24 @@ TEST_F(Lv2UiHeadless, WithoutAnXDisplayThereIsNoInterface) {
   Platform::StopPlatform();
 }
 
+// At the main density of 192 pixels per inch the panel is twice its designed size, and so is the largest
+// the interface lets its host make it.
+class Lv2UiAtDoubleDensity : public TLv2UiFixture {
+ protected:
+  Lv2UiAtDoubleDensity() { MainPixelsPerInch = 192; }
+};
+
+TEST_F(Lv2UiAtDoubleDensity, ThePanelAndItsLargestSizeFollowTheMainDensity) {
+  TLilvInstance instance(World, Rate, Block);
+  TLilvUi ui(World, instance, HostWindow({0, 0}));
+  ASSERT_TRUE(ui) << ui.Failure();
+  IdleAWhile({&ui});
+  const Platform::TSize doubled{2 * PanelSize.Width, 2 * PanelSize.Height};
+  EXPECT_EQ(Look->Geometry(ui.Widget()), TRect::FromSize({0, 0}, doubled));
+  EXPECT_EQ(ui.AskedSize, std::make_pair(doubled.Width, doubled.Height));
+  EXPECT_EQ(MaximumSizeHint(Server->DisplayName(), ui.Widget()), doubled);
+}
+
 TEST_F(Lv2Ui, TheEditorOpensWithTheKnobsWhereTheSoundIs) {
   TLilvInstance instance(World, Rate, Block);
   instance.Frequency = 35;
