@@ -16,9 +16,10 @@ namespace {
 
 TUnitLifetime Lifetime;
 std::vector<std::unique_ptr<TQuickFont>> PresetList;
-// The file the default face "arial" resolves to, found once at start-up. Empty (and so constant-initialised,
-// as the module's start-up may come before any dynamic initialiser) until then.
-std::u16string DefaultFilePath;
+// The file the default face "arial" resolves to, found once at start-up. Empty until then, and
+// constant-initialised, as the module's start-up may come before any dynamic initialiser (a plain
+// declaration of the string is initialised dynamically, which would empty it after the start-up).
+constinit std::u16string DefaultFilePath;
 
 constexpr float PointsToPixels = 4.0f / 3.0f;
 

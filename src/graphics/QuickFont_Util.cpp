@@ -1,5 +1,6 @@
 #include "src/graphics/QuickFont_Util.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -17,9 +18,15 @@ namespace {
 TUnitLifetime Lifetime;
 FcConfig* Config = nullptr;
 TFontArray Table;
+// What the start-up finds must not be constructed by this file's initialiser: in a module that runs the
+// start-up from its constructor (the plug-in), that initialiser runs after it and would wipe the findings.
+// So the string is constant-initialised and the map, which cannot be, is made on first use.
 // Every font file the configuration knows, by its file name in lower case.
-std::multimap<std::string, std::string> KnownFiles;
-std::u16string SystemFolder;
+std::multimap<std::string, std::string>& KnownFiles() {
+  static std::multimap<std::string, std::string> files;
+  return files;
+}
+constinit std::u16string SystemFolder;
 std::vector<std::u16string> Folders;
 
 std::string LowerAscii(std::string_view text) {
@@ -87,7 +94,7 @@ void ReadInstalledFonts() {
     FcChar8* file = nullptr;
     if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
     const std::string path = reinterpret_cast<const char*>(file);
-    KnownFiles.emplace(LowerAscii(FileNamePart(path)), path);
+    KnownFiles().emplace(LowerAscii(FileNamePart(path)), path);
     if (!IsOutlineFontFile(path)) continue;
     const std::string family = LastEnglishValue(fonts->fonts[i], FC_FAMILY, FC_FAMILYLANG);
     if (family.empty()) continue;
@@ -103,7 +110,7 @@ void ReadInstalledFonts() {
 }
 
 size_t FilesBelow(const std::string& folder) {
-  return static_cast<size_t>(std::count_if(KnownFiles.begin(), KnownFiles.end(),
+  return static_cast<size_t>(std::count_if(KnownFiles().begin(), KnownFiles().end(),
                                            [&](const auto& entry) { return entry.second.starts_with(folder); }));
 }
 
@@ -140,10 +147,21 @@ int32_t StyleDistance(uint8_t a, uint8_t b) {
   return std::popcount(static_cast<unsigned>((a ^ b) & (frsBold | frsItalic)));
 }
 
+// Fontconfig keeps process-wide caches that only FcFini releases, which a library must not call: the program
+// that loaded it may use fontconfig too. A module that brought fontconfig into the process (the plug-in, in
+// a host without it) would leave those caches behind at every unload; fontconfig stays loaded instead, and
+// the next load finds them again.
+void KeepFontconfigLoaded() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&FcInitLoadConfigAndFonts), &info) && info.dli_fname)
+    dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 }  // namespace
 
 void Initialization() {
   if (!Lifetime.Enter()) return;
+  KeepFontconfigLoaded();
   Config = FcInitLoadConfigAndFonts();
   if (!Config) return;
   ReadInstalledFonts();
@@ -153,7 +171,7 @@ void Initialization() {
 void Finalization() {
   if (!Lifetime.Leave()) return;
   Table.clear();
-  KnownFiles.clear();
+  KnownFiles().clear();
   SystemFolder.clear();
   Folders.clear();
   if (Config) FcConfigDestroy(Config);
@@ -204,7 +222,7 @@ std::optional<std::u16string> FileInFolder(std::u16string_view folder, std::u16s
   const std::string name = UTF8Encode(fileName);
   if (FileExists(base + name)) return UTF8ToString(base + name);
   if (base.empty()) return std::nullopt;
-  const auto [first, last] = KnownFiles.equal_range(LowerAscii(name));
+  const auto [first, last] = KnownFiles().equal_range(LowerAscii(name));
   for (auto entry = first; entry != last; ++entry)
     if (entry->second.starts_with(base) && FileExists(entry->second)) return UTF8ToString(entry->second);
   return std::nullopt;

@@ -11,7 +11,23 @@ extern "C" __attribute__((visibility("default"))) TVantorPlug* CreatePlugInstanc
 
 namespace {
 
-__attribute__((constructor)) void LoadLibraryUnits() { PlugLibrary::Initialization(); }
-__attribute__((destructor)) void UnloadLibraryUnits() { PlugLibrary::Finalization(); }
+// When the process ends with the library still loaded, the exit destroys the library's static objects
+// before the loader calls its destructor below, and the units' finalisation would reach objects already
+// gone; a process that ends needs no finalisation. An unload calls the destructor first, while they are
+// whole. The marker is made after the start-up, so the exit destroys it before everything the start-up
+// made.
+bool StaticsGone = false;
+
+struct TStaticsMarker {
+  ~TStaticsMarker() { StaticsGone = true; }
+};
+
+__attribute__((constructor)) void LoadLibraryUnits() {
+  PlugLibrary::Initialization();
+  static TStaticsMarker marker;
+}
+__attribute__((destructor)) void UnloadLibraryUnits() {
+  if (!StaticsGone) PlugLibrary::Finalization();
+}
 
 }  // namespace

@@ -89,10 +89,12 @@ constexpr Platform::TPoint EditorPlace{100, 100};
 // The drag that the "Dragged" pictures show: the left button pressed at the middle of the Amount knob,
 // the pointer moved up by DragStep pixels DragSteps times, the button let go; then the pointer leaves the
 // panel and the clock runs on by SettleMilliseconds, so the smoothing and the highlight have ended. At
-// 96 pixels per inch it takes the Amount from 768 to DraggedAmount.
+// 96 pixels per inch it takes the Amount from 768 to DraggedAmount; at 192 the same pixels are half the
+// travel, and it ends at DraggedAmountAt192.
 constexpr int32_t DragStep = 4;
 constexpr int32_t DragSteps = 25;
 constexpr int32_t DraggedAmount = 868;
+constexpr int32_t DraggedAmountAt192 = 818;
 constexpr uint64_t SettleMilliseconds = 2000;
 
 // A fresh headless platform, a settings store of the test's own (menus open without fading), and the

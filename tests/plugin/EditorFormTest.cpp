@@ -297,6 +297,16 @@ class TFreeRecorder : public TComponent {
  public:
   using TComponent::TComponent;
   std::vector<const TComponent*> Freed;
+  // The instance whose form is watched; when the form's destroy event runs: whether the form still had
+  // its panel, and whether the instance no longer led to it.
+  const TVantorPlugBase* Plug = nullptr;
+  std::vector<bool> DestroyedWhole;
+  std::vector<bool> ReferenceCleared;
+
+  void FormDestroyed(TObject* sender) {
+    DestroyedWhole.push_back(static_cast<TSynthEditorForm*>(sender)->SynthPanel != nullptr);
+    ReferenceCleared.push_back(Plug->EditorForm == nullptr);
+  }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override {
@@ -307,8 +317,9 @@ class TFreeRecorder : public TComponent {
 
 void CountFrame(void* object, TAnimTimer*) { ++*static_cast<int*>(object); }
 
-// The form goes through the class library's destruction: those who asked are told, its destroy event
-// runs; and no frame of the animation timer reaches the instance once it starts to go.
+// The form goes through the class library's destruction: its destroy event runs while it is whole (a plain
+// delete would skip the form's own steps), those who asked are told; and no frame of the animation timer reaches the
+// instance once it starts to go.
 TEST_F(EditorFormTest, DestructionFreesTheFormAsAComponentAndForgetsTheTimersCallbacks) {
   TTestPlug& plug = CreatePlug();
   auto recorder = NewRootComponent<TFreeRecorder>();
@@ -316,6 +327,8 @@ TEST_F(EditorFormTest, DestructionFreesTheFormAsAComponentAndForgetsTheTimersCal
   TVectorWheel* knob = form->FrequencyWheel;
   form->FreeNotification(recorder.get());
   knob->FreeNotification(recorder.get());
+  form->OnDestroy = TNotifyEvent::Of<&TFreeRecorder::FormDestroyed>(recorder.get());
+  recorder->Plug = &plug;
   TAnimTimer* timer = FontCacheLibrary::SharedAnimTimer();
   int frames = 0;
   static int instanceFrames;
@@ -328,6 +341,8 @@ TEST_F(EditorFormTest, DestructionFreesTheFormAsAComponentAndForgetsTheTimersCal
   Plugs.clear();
   EXPECT_EQ(recorder->Freed, (std::vector<const TComponent*>{knob, form}))
       << "the controls go while the form is still whole";
+  EXPECT_EQ(recorder->DestroyedWhole, std::vector<bool>{true}) << "the form's own destruction steps ran";
+  EXPECT_EQ(recorder->ReferenceCleared, std::vector<bool>{true}) << "nothing reaches the going form";
   Advance(20);
   EXPECT_EQ(instanceFrames, 1);
   EXPECT_EQ(frames, 2) << "other callbacks stay";
@@ -376,6 +391,7 @@ TEST_P(EditorPictureTest, TheEditorAfterConstructionMatchesTheReviewedPicture) {
 TEST_P(EditorPictureTest, TheEditorAfterTheDragMatchesTheReviewedPicture) {
   TTestPlug& plug = ShownAtDensity();
   DragAmountKnob(plug);
+  EXPECT_EQ(plug.ParamValues[1], GetParam() == 192 ? DraggedAmountAt192 : DraggedAmount);
   EXPECT_EQ(plug.Form()->AmountSlider->Value(), plug.ParamValues[1]);
   ExpectReviewed(EditorPicture(plug), "Editor" + std::to_string(GetParam()) + "Dragged.png");
 }
