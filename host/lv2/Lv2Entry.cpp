@@ -9,18 +9,11 @@
 #include <mutex>
 #include <string_view>
 
+#include "host/lv2/Lv2InstanceLock.h"
 #include "host/lv2/Lv2Plugin.h"
 
 namespace zorir::lv2 {
 namespace {
-
-// LV2 lets a host make, destroy and restore different instances at the same time, while the plug-in keeps
-// its live instances, its application hooks and the platform's windows in process-wide lists that it does
-// not lock: these calls take turns.
-std::mutex& InstanceLock() {
-  static std::mutex lock;
-  return lock;
-}
 
 TLv2Plugin& Plugin(LV2_Handle instance) { return *static_cast<TLv2Plugin*>(instance); }
 

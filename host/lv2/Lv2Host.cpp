@@ -6,16 +6,16 @@ namespace {
 // No main window (message 46), no menu entries (message 18), nothing to do for the others.
 int64_t HostDispatch(void*, int64_t, int32_t, int64_t, int64_t) { return 0; }
 
-// A knob turn in the editor; the editor is not shown by this host.
-void ParamChanged(void*, int64_t, int32_t, int32_t) {}
-
-// Hint texts go to a status line, which an LV2 host does not lend its plug-ins.
 void HostHint(void*, int64_t, const char*) {}
-
-constexpr THostOperations HostTable{HostDispatch, ParamChanged, HostHint};
 
 }  // namespace
 
-TLv2Host::TLv2Host() : Operations(&HostTable) {}
+const THostOperations TLv2Host::Table{HostDispatch, TLv2Host::ParamChanged, HostHint};
+
+TLv2Host::TLv2Host() : Operations(&Table) {}
+
+void TLv2Host::ParamChanged(void* host, int64_t, int32_t index, int32_t value) {
+  if (TLv2EditorListener* const listener = static_cast<TLv2Host*>(host)->Listener) listener->KnobTurned(index, value);
+}
 
 }  // namespace zorir::lv2

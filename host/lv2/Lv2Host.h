@@ -8,10 +8,25 @@
 
 namespace zorir::lv2 {
 
-// The host object one LV2 instance gives its plug-in instance. An LV2 host has no application window
-// and no knob menu to offer, and without an interface of the adapter's own nobody takes the values the
-// plug-in reports; so the object answers every message with 0 and keeps nothing. It never allocates:
-// the plug-in may call it from whichever thread drives it.
+// Who hears of an instance's editor: the interface that shows it.
+class TLv2EditorListener {
+ public:
+  // A knob moved to the raw value, before the plug-in applies the value itself. On the host's interface
+  // thread, inside a pass of the message loop.
+  virtual void KnobTurned(int32_t index, int32_t rawValue) = 0;
+  // The instance is being destroyed while the interface is still open (a host may clean up the plug-in
+  // first): the interface must not reach it any more.
+  virtual void InstanceGone() = 0;
+
+ protected:
+  ~TLv2EditorListener() = default;
+};
+
+// The host object one LV2 instance gives its plug-in instance. An LV2 host has no application window, no
+// status line for hints and no menu entries to lend a plug-in's knobs (its only controls are the ports,
+// which the plug-in's own "Reset" covers); so the object answers every message with 0. Knob turns go to
+// the interface listening, when one is open. It never allocates: the plug-in may call it from whichever
+// thread drives it.
 class TLv2Host {
  public:
   TLv2Host();
@@ -22,6 +37,13 @@ class TLv2Host {
   const THostOperations* const Operations;
   void* const Unused = nullptr;
   const intptr_t AppWindowHandle = 0;
+  // After the record: the interface open on the instance, or null. Set and cleared on the interface
+  // thread, where the knobs turn.
+  TLv2EditorListener* Listener = nullptr;
+
+ private:
+  static void ParamChanged(void* host, int64_t tag, int32_t index, int32_t value);
+  static const THostOperations Table;
 };
 
 static_assert(std::is_standard_layout_v<TLv2Host>);

@@ -9,28 +9,12 @@
 
 #include "host/HostError.h"
 #include "host/Streams.h"
+#include "host/lv2/Lv2Controls.h"
 
 namespace zorir::lv2 {
 namespace {
 
 constexpr int64_t InstanceTag = 1;
-
-// A control port's range in the bundle's description and the parameter it sets.
-struct TControlRange {
-  int32_t Param;
-  double Min;
-  double Max;
-};
-
-// Frequency in hertz and Amount as the knob's position, in the order of the control ports.
-constexpr std::array<TControlRange, 2> ControlRanges{{{0, 20, 100}, {1, 0, 1}}};
-
-// A port value on the plug-in's external scale. Values beyond the port's range count as its ends, so
-// that the parameter stays within the range of its knob.
-int32_t ExternalValue(const TControlRange& range, float value) {
-  const double clamped = std::clamp(static_cast<double>(value), range.Min, range.Max);
-  return static_cast<int32_t>(std::nearbyint((clamped - range.Min) / (range.Max - range.Min) * ExternalScaleMax));
-}
 
 constexpr float NotSeen = std::numeric_limits<float>::quiet_NaN();
 
@@ -60,6 +44,16 @@ TLv2Plugin::TLv2Plugin(const std::string& bundlePath, double sampleRate, const L
       found.AnnouncedBlockFrames > 0 ? std::min(found.AnnouncedBlockFrames, MaxBufferFrames) : FallbackBufferFrames;
   FInterleaved.resize(2 * static_cast<size_t>(FBufferFrames));
   AnnounceSampleRate(sampleRate);
+  NoteSoundingValues();
+}
+
+void TLv2Plugin::NoteSoundingValues() {
+  for (size_t index = 0; index < FControls.size(); ++index)
+    FSounding[index].store(FInstance.ParamOperation(ControlRanges[index].Param, 0, pfRead), std::memory_order_release);
+}
+
+TLv2Plugin::~TLv2Plugin() {
+  if (FHost.Listener) FHost.Listener->InstanceGone();
 }
 
 void TLv2Plugin::AnnounceSampleRate(double sampleRate) {
@@ -100,7 +94,10 @@ void TLv2Plugin::ApplyChangedControls() noexcept {
     control.Seen = value;
     if (firstValue && !FApplyFirstValues) continue;
     const TControlRange& range = ControlRanges[index];
-    FInstance.ParamOperation(range.Param, ExternalValue(range, value), pfExternalScale | pfStore | pfUpdateControl);
+    // The sound only: the knobs belong to the interface thread, which moves them from the host's port
+    // events while the editor may be painting.
+    const int32_t raw = FInstance.ParamOperation(range.Param, ExternalValue(range, value), pfExternalScale | pfStore);
+    FSounding[index].store(raw, std::memory_order_release);
   }
 }
 
@@ -156,6 +153,7 @@ LV2_State_Status TLv2Plugin::RestoreState(LV2_State_Retrieve_Function retrieve, 
   TMemoryStream stream(std::vector<uint8_t>(bytes, bytes + size));
   FInstance.ExchangeState(stream.Stream(), false);
   ForgetSeenControls();
+  NoteSoundingValues();
   return LV2_STATE_SUCCESS;
 }
 

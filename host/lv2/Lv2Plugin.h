@@ -5,6 +5,7 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,11 +44,14 @@ constexpr const char* StateKeyUri = "urn:vantor:zuri-zorir#state";
 
 // One LV2 instance: one plug-in instance with a host object of its own, created from the plug-in
 // library in the bundle. The host's separate channels are rendered through an interleaved buffer made
-// at instantiation; the control ports reach the plug-in when their value changes.
+// at instantiation; the control ports reach the plug-in's sound when their value changes (the knobs of
+// an editor follow them through the interface's port events).
 class TLv2Plugin {
  public:
   // Throws THostError when the bundle's plug-in cannot be loaded or gives no instance.
   TLv2Plugin(const std::string& bundlePath, double sampleRate, const LV2_Feature* const* features);
+  // An interface still open hears that the instance goes.
+  ~TLv2Plugin();
   TLv2Plugin(const TLv2Plugin&) = delete;
   TLv2Plugin& operator=(const TLv2Plugin&) = delete;
 
@@ -62,6 +66,14 @@ class TLv2Plugin {
 
   uint32_t BufferFrames() const { return FBufferFrames; }
 
+  // For the interface, which shows the instance's editor (through instance access) on the host's
+  // interface thread.
+  TPlugInstance& Instance() { return FInstance; }
+  TLv2Host& Host() { return FHost; }
+  // The raw value of a control's parameter that the sound has now: stored after the plug-in took it, so
+  // that what the plug-in set with it (the read-out's number) is there for whoever reads this.
+  int32_t SoundingRaw(size_t control) const { return FSounding[control].load(std::memory_order_acquire); }
+
  private:
   // A control port and the parameter behind it.
   struct TControl {
@@ -74,6 +86,7 @@ class TLv2Plugin {
   void ApplyChangedControls() noexcept;
   void RenderPiece(uint32_t first, uint32_t frames) noexcept;
   void ForgetSeenControls();
+  void NoteSoundingValues();
 
   TLv2PlatformUse FPlatform;
   TPlugModule FModule;
@@ -86,6 +99,7 @@ class TLv2Plugin {
   std::array<const float*, 2> FIn{};
   std::array<float*, 2> FOut{};
   std::array<TControl, 2> FControls;
+  std::array<std::atomic<int32_t>, 2> FSounding{};
   // Whether a control's first value is applied (after instantiation: the host's setting wins over the
   // designed values) or only taken as what the host shows (after a restore: the state wins until the
   // host moves the port).

@@ -19,6 +19,8 @@
 #include "host/HostObject.h"
 #include "host/PlugInstance.h"
 #include "host/PlugModule.h"
+#include "platform/core/Geometry.h"
+#include "tests/common/ReviewedPicture.h"
 #include "tests/common/TempFolder.h"
 
 extern char** environ;
@@ -69,6 +71,62 @@ void TDirectPlug::Apply(const TSettings& settings) {
   plug.ParamOperation(0, OnExternalScale(settings.Frequency, 20, 100), pfExternalScale | pfStore);
   plug.ParamOperation(1, OnExternalScale(settings.Amount, 0, 1), pfExternalScale | pfStore);
   plug.ParamOperation(0, plug.ParamOperation(0, 0, pfRead), pfStore | pfUpdateControl);
+}
+
+void WriteForReview(const TPicture& picture, const std::string& name) {
+  TDecodedImage image;
+  image.Width = picture.Width;
+  image.Height = picture.Height;
+  for (const uint32_t pixel : picture.Pixels) image.Pixels.push_back(pixel | 0xFF000000u);
+  testcommon::WritePicture(image, LV2_TEST_OUTPUT_DIR, name + ".png");
+}
+
+testing::AssertionResult SamePicture(const TPicture& seen, const TPicture& expected, const std::string& name) {
+  WriteForReview(seen, name + "-seen");
+  WriteForReview(expected, name + "-expected");
+  if (seen == expected) return testing::AssertionSuccess();
+  std::ostringstream text;
+  text << seen.Width << " x " << seen.Height << " against " << expected.Width << " x " << expected.Height;
+  if (seen.Width == expected.Width && seen.Height == expected.Height) {
+    int32_t count = 0;
+    Platform::TRect box{seen.Width, seen.Height, 0, 0};
+    for (int32_t y = 0; y < seen.Height; ++y)
+      for (int32_t x = 0; x < seen.Width; ++x) {
+        const size_t i = static_cast<size_t>(y) * seen.Width + x;
+        if (seen.Pixels[i] == expected.Pixels[i]) continue;
+        if (count++ == 0)
+          text << ", first at (" << x << ", " << y << "): " << std::hex << seen.Pixels[i] << " against "
+               << expected.Pixels[i] << std::dec;
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+      }
+    text << "; " << count << " pixels differ, within (" << box.Left << ", " << box.Top << ") to (" << box.Right << ", "
+         << box.Bottom << ")";
+  }
+  return testing::AssertionFailure() << text.str();
+}
+
+TPicture TDirectPlug::EditorPicture(intptr_t window) {
+  using namespace zorir;
+  TPlugInstance& plug = FParts->Plug;
+  for (int32_t index = 0; index < 2; ++index)
+    plug.ParamOperation(index, plug.ParamOperation(index, 0, pfRead), pfUpdateControl);
+  plug.HandleMessage(pmEditor, 0, window);
+  constexpr int32_t Largest = 4096;
+  std::vector<uint8_t> bottomUp(3 * static_cast<size_t>(Largest) * Largest);
+  // The record of message 35: pixels, the largest size, a word not used, the size the plug-in gives.
+  struct {
+    uint8_t* Pixels;
+    int32_t MaxWidth, MaxHeight, Unused, OutWidth, OutHeight;
+  } record{bottomUp.data(), Largest, Largest, 0, 0, 0};
+  plug.HandleMessage(pmEditorPicture, 0, reinterpret_cast<intptr_t>(&record));
+  plug.HandleMessage(pmEditor, 0, 0);
+  TPicture picture{record.OutWidth, record.OutHeight, {}};
+  for (int32_t y = 0; y < picture.Height; ++y)
+    for (int32_t x = 0; x < picture.Width; ++x) {
+      const uint8_t* bgr = &bottomUp[3 * (static_cast<size_t>(picture.Height - 1 - y) * picture.Width + x)];
+      picture.Pixels.push_back(uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0]);
+    }
+  return picture;
 }
 
 void TDirectPlug::Render(float* stereo, size_t frames, uint32_t blockFrames) {

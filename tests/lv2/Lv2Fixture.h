@@ -16,6 +16,12 @@
 namespace lv2test {
 
 inline std::string BundleDir() { return LV2_BUNDLE_DIR; }
+// Programs of the machine cannot load a bundle built with a sanitizer, whose run time they do not carry.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool BundleNeedsSanitizerRunTime = true;
+#else
+constexpr bool BundleNeedsSanitizerRunTime = false;
+#endif
 inline std::string BinPath(const std::string& name) { return std::string(ZORIR_BIN_DIR) + "/" + name; }
 // The plug-in library of the bundle: the very file the adapter loads, so that the direct references and
 // the adapter's instances share one copy of the plug-in in the process.
@@ -29,6 +35,22 @@ struct TSettings {
   float Frequency = 60;
   float Amount = 0.75f;
 };
+
+// A picture of the editor: 0x00RRGGBB words, rows top-down.
+struct TPicture {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  std::vector<uint32_t> Pixels;
+
+  friend bool operator==(const TPicture&, const TPicture&) = default;
+};
+
+// Writes the picture into the tests' output folder as <name>.png, for review.
+void WriteForReview(const TPicture& picture, const std::string& name);
+
+// Whether two pictures are the same; else their sizes and the first pixel where they differ. Both are
+// written for review into the tests' output folder, as <name>-seen.png and <name>-expected.png.
+testing::AssertionResult SamePicture(const TPicture& seen, const TPicture& expected, const std::string& name);
 
 // The plug-in driven directly, as `zorir process` drives it: the sample rate announced, the settings on
 // the external scale, the frequency applied again for the rate. What every host of the bundle must
@@ -44,6 +66,9 @@ class TDirectPlug {
   void Apply(const TSettings& settings);
   // Renders interleaved stereo in place, in blocks of `blockFrames`.
   void Render(float* stereo, size_t frames, uint32_t blockFrames);
+  // The editor with its knobs at the settings, shown in the window (message 0) and pictured with message
+  // 35, then hidden again.
+  TPicture EditorPicture(intptr_t window);
 
  private:
   struct TParts;

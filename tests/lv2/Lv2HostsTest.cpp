@@ -21,7 +21,8 @@ constexpr int32_t FileRate = 48000;
 
 TEST(Lv2Bundle, TheSpecificationsSchemasFindNothingToReport) {
   REQUIRE_PROGRAM(validate, "lv2_validate");
-  const TRun run = RunProgram(validate, {BundleDir() + "/manifest.ttl", BundleDir() + "/zuri-zorir.ttl"});
+  const TRun run = RunProgram(
+      validate, {BundleDir() + "/manifest.ttl", BundleDir() + "/zuri-zorir.ttl", BundleDir() + "/zuri-zorir-ui.ttl"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
   // The summary and nothing else: no error, no warning. The validator mentions files of the
   // specifications that it does not read, which are not the bundle's.
@@ -35,13 +36,15 @@ TEST(Lv2Bundle, TheSpecificationsSchemasFindNothingToReport) {
       << reported[0];
 }
 
-TEST(Lv2Bundle, LilvListsThePluginWithItsPortsAndFeatures) {
+TEST(Lv2Bundle, LilvListsThePluginWithItsPortsFeaturesAndInterface) {
   REQUIRE_PROGRAM(lv2info, "lv2info");
   const TRun run = RunProgram(lv2info, {"urn:vantor:zuri-zorir"});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  for (const char* expected : {"Name:              Vantor Zuri Zorir", "Binary:            file://",
-                               "zuri-zorir.lv2/zuri-zorir.so", "http://lv2plug.in/ns/lv2core#hardRTCapable",
-                               "Extension Data:    http://lv2plug.in/ns/ext/state#interface", "Has latency:       no"})
+  for (const char* expected :
+       {"Name:              Vantor Zuri Zorir", "Binary:            file://", "zuri-zorir.lv2/zuri-zorir.so",
+        "http://lv2plug.in/ns/lv2core#hardRTCapable", "Extension Data:    http://lv2plug.in/ns/ext/state#interface",
+        "Has latency:       no",
+        "\t\turn:vantor:zuri-zorir#ui\n\t\t\tClass:  http://lv2plug.in/ns/extensions/ui#X11UI\n"})
     EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
   const std::regex port("Port ([0-9]+):\n(\t[^\n]*\n|\n)*?\t\tSymbol: +([a-z_]+)\n");
   std::vector<std::string> symbols;
@@ -110,10 +113,9 @@ class Lv2FileHost : public ::testing::TestWithParam<THostCase> {};
 
 TEST_P(Lv2FileHost, GivesWhatTheSubstituteHostGives) {
   const THostCase& host = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << host.Program << " cannot load a bundle built with the address sanitizer, whose run time the "
-               << "program does not carry; the tests in this process cover the adapter under it";
-#endif
+  if (BundleNeedsSanitizerRunTime)
+    GTEST_SKIP() << host.Program << " cannot load a bundle built with a sanitizer, whose run time the program "
+                 << "does not carry; the tests in this process cover the adapter under it";
   REQUIRE_PROGRAM(program, host.Program);
   const TTempFolder folder;
   const std::string in = folder.File("in.wav");
