@@ -53,7 +53,7 @@ TEST_F(MenuPictureTest, TheOpenMenuMatchesTheReviewedPicture) {
   Item(u"-");
   Item(u"Automate &volume", true, true);
   Item(u"Edit &events...");
-  Item(u"Link to controller", false);
+  Item(u"Follow a controller", false);
   const TDecodedImage small = OpenWithHover();
   ReadSettings("Popups PPI=192\nMenu transparency=0\n");
   ASSERT_EQ(PopupMetrics()->PixelsPerInch(), 192);

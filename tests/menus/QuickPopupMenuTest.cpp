@@ -132,10 +132,10 @@ TEST_F(QuickPopupMenuTest, TheKnobMenuShowsResetAloneWhenTheHostAddsNothing) {
   EXPECT_EQ(Window().PanelRect().Height(), 2 * Window().Sizes().Padding + Window().Sizes().RowHeight);
   Menu->CloseMenu();
 
-  host.Entries = {u"Automate", u"Link to controller"};
+  host.Entries = {u"Automate", u"Follow a controller"};
   OpenOnKnob();
   OpenOnKnob();
-  EXPECT_EQ(RowTexts(), (TTexts{u"Reset", u"Automate", u"Link to controller"})) << "opened twice, added once";
+  EXPECT_EQ(RowTexts(), (TTexts{u"Reset", u"Automate", u"Follow a controller"})) << "opened twice, added once";
   EXPECT_EQ(Window().Rows()[1].HotKey, 0) << "no automatic hot keys";
 }
 

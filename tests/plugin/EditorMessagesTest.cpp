@@ -247,7 +247,7 @@ TEST_F(EditorMessagesTest, TheKnobMenusWindowIsOwnedByTheHostsMainWindow) {
 class NavigationTest : public EditorMessagesTest {
  protected:
   NavigationTest() : Plug(CreatePlug()) {
-    HostOf(Plug).MenuEntries = {{"Create automation clip", 0}, {"Edit events", 0}};
+    HostOf(Plug).MenuEntries = {{"Automate", 0}, {"Edit events", 0}};
     Show(Plug);
   }
   void OpenKnobMenu() {

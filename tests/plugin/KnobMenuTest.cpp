@@ -19,7 +19,7 @@ using Platform::TRect;
 
 // Three entries of the kind a host offers for a parameter: the second one checked.
 const std::vector<TEditorHostRecorder::TMenuEntry> HostEntries = {
-    {"Create automation clip", 0}, {"Link to controller\xE2\x80\xA6", 2}, {"Edit events", 0}};
+    {"Automate", 0}, {"Follow a controller\xE2\x80\xA6", 2}, {"Edit events", 0}};
 
 class KnobMenuTest : public TEditorFixture {
  protected:
@@ -67,8 +67,8 @@ TEST_F(KnobMenuTest, TheAmountKnobsMenuAsksTheHostForParameter1AndReportsTheChos
   Host.MenuEntries = HostEntries;
   OpenOn(Form.AmountWheel);
   EXPECT_EQ(Host.Log, Asked(1, 4)) << "until the host answers null";
-  EXPECT_EQ(RowTexts(), (std::vector<std::u16string>{u"Reset", u"Create automation clip", u"Link to controller\u2026",
-                                                     u"Edit events"}));
+  EXPECT_EQ(RowTexts(),
+            (std::vector<std::u16string>{u"Reset", u"Automate", u"Follow a controller\u2026", u"Edit events"}));
   EXPECT_EQ(SynthResModule().WheelMenu->Items()->Tag, 1) << "the root item carries the parameter";
   Host.Log.clear();
   Click(RowPoint(3));
@@ -106,8 +106,7 @@ TEST_F(KnobMenuTest, OpeningTwiceDoesNotDuplicateTheHostsEntries) {
   ASSERT_EQ(ActiveQuickPopupMenu(), nullptr);
   Host.MenuEntries.pop_back();
   OpenOn(Form.FrequencyWheel);
-  EXPECT_EQ(RowTexts(),
-            (std::vector<std::u16string>{u"Reset", u"Create automation clip", u"Link to controller\u2026"}));
+  EXPECT_EQ(RowTexts(), (std::vector<std::u16string>{u"Reset", u"Automate", u"Follow a controller\u2026"}));
   EXPECT_EQ(SynthResModule().WheelMenu->Items()->Count(), 4);
   EXPECT_EQ(Host.Log, Asked(0, 3));
 }
