@@ -105,14 +105,16 @@ void TLv2Plugin::RenderPiece(uint32_t first, uint32_t frames) noexcept {
   float* const buffer = FInterleaved.data();
   const float* const inLeft = FIn[0] + first;
   const float* const inRight = FIn[1] + first;
-  for (uint32_t frame = 0; frame < frames; ++frame) {
+  // Positions in size_t: with 32-bit ones the doubled index could wrap, and the compiler would keep these
+  // copies one sample at a time.
+  for (size_t frame = 0; frame < frames; ++frame) {
     buffer[2 * frame] = inLeft[frame];
     buffer[2 * frame + 1] = inRight[frame];
   }
   FInstance.Render(buffer, buffer, frames);
   float* const outLeft = FOut[0] + first;
   float* const outRight = FOut[1] + first;
-  for (uint32_t frame = 0; frame < frames; ++frame) {
+  for (size_t frame = 0; frame < frames; ++frame) {
     outLeft[frame] = buffer[2 * frame];
     outRight[frame] = buffer[2 * frame + 1];
   }
