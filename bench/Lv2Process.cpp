@@ -42,6 +42,19 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// What one pair of CPU clock readings costs with nothing between them: each block's figure holds that much of
+// the clock's own time (a reading is a system call of some hundred nanoseconds), the same for every
+// plug-in, so it is taken away from the run figure.
+double ClockPairSeconds() {
+  constexpr int Pairs = 20000;
+  double total = 0;
+  for (int pair = 0; pair < Pairs; ++pair) {
+    const double started = CpuSeconds();
+    total += CpuSeconds() - started;
+  }
+  return total / Pairs;
+}
+
 int Fail(const std::string& text) {
   std::fprintf(stderr, "lv2_process: %s\n", text.c_str());
   return 1;
@@ -140,7 +153,9 @@ int main(int argc, char** argv) {
   if (!out) return Fail(std::string(argv[2]) + ": cannot write");
   lilv_instance_activate(instance);
   std::vector<float> interleaved(2 * static_cast<size_t>(block));
+  const double clockPair = ClockPairSeconds();
   double runSeconds = 0;
+  double blocks = 0;
   while (const sf_count_t frames = sf_readf_float(in, interleaved.data(), block)) {
     for (sf_count_t frame = 0; frame < frames; ++frame) {
       audioIn[0][frame] = interleaved[2 * frame];
@@ -156,6 +171,7 @@ int main(int argc, char** argv) {
     const double started = CpuSeconds();
     lilv_instance_run(instance, static_cast<uint32_t>(frames));
     runSeconds += CpuSeconds() - started;
+    ++blocks;
     for (sf_count_t frame = 0; frame < frames; ++frame) {
       interleaved[2 * frame] = audioOut[0][frame];
       interleaved[2 * frame + 1] = audioOut[1][frame];
@@ -168,6 +184,7 @@ int main(int argc, char** argv) {
   sf_close(in);
   for (LilvNode* node : {uri, audioClass, controlClass, inputClass, atomClass, cvClass}) lilv_node_free(node);
   lilv_world_free(world);
-  std::printf("run %.3f CPU-s\n", runSeconds);
+  std::printf("run %.3f CPU-s (the clock's own %.3f taken away)\n", runSeconds - blocks * clockPair,
+              blocks * clockPair);
   return 0;
 }
