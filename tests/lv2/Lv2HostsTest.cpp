@@ -1,4 +1,4 @@
-// The bundle in programs that load LV2 plug-ins: the specification's own validator, lilv's listing, and
+// The bundle in programs that load LV2 plug-ins: lv2_validate with the LV2 schemas, lilv's listing, and
 // two file processors whose output must be what the substitute host makes of the same file.
 
 #include <regex>
@@ -19,13 +19,13 @@ constexpr int32_t FileRate = 48000;
   const std::string variable = FindProgram(name); \
   if (variable.empty()) GTEST_SKIP() << name << " is not installed (scripts/setup installs it)"
 
-TEST(Lv2Bundle, TheSpecificationsSchemasFindNothingToReport) {
+TEST(Lv2Bundle, TheLv2SchemasFindNothingToReport) {
   REQUIRE_PROGRAM(validate, "lv2_validate");
   const TRun run = RunProgram(
       validate, {BundleDir() + "/manifest.ttl", BundleDir() + "/zuri-zorir.ttl", BundleDir() + "/zuri-zorir-ui.ttl"});
   EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
-  // The summary and nothing else: no error, no warning. The validator mentions files of the
-  // specifications that it does not read, which are not the bundle's.
+  // The summary and nothing else: no error, no warning. The validator mentions schema files
+  // that it does not read, which are not the bundle's.
   std::istringstream lines(run.Out + run.Err);
   std::vector<std::string> reported;
   for (std::string line; std::getline(lines, line);)
