@@ -15,26 +15,6 @@ namespace {
 constexpr uint32_t ButtonKeys[PointerButtonCount] = {kcLeftButton, kcRightButton, kcMiddleButton, kcExtra1Button,
                                                      kcExtra2Button};
 
-// The plain code of a key, for modifiers of either side.
-uint32_t PlainKey(uint32_t key) {
-  switch (key) {
-    case kcLeftShift:
-    case kcRightShift:
-      return kcShift;
-    case kcLeftControl:
-    case kcRightControl:
-      return kcControl;
-    case kcLeftAlt:
-    case kcRightAlt:
-      return kcAlt;
-    case kcLeftCommand:
-    case kcRightCommand:
-      return kcCommand;
-    default:
-      return key;
-  }
-}
-
 // A plain modifier code names its left-hand key.
 uint32_t SidedKey(uint32_t key) {
   switch (key) {
@@ -229,6 +209,25 @@ uint32_t CharacterMessage(const TInputState& input, uint32_t plainKey, bool dead
 }
 
 }  // namespace
+
+uint32_t PlainKey(uint32_t key) {
+  switch (key) {
+    case kcLeftShift:
+    case kcRightShift:
+      return kcShift;
+    case kcLeftControl:
+    case kcRightControl:
+      return kcControl;
+    case kcLeftAlt:
+    case kcRightAlt:
+      return kcAlt;
+    case kcLeftCommand:
+    case kcRightCommand:
+      return kcCommand;
+    default:
+      return key;
+  }
+}
 
 void PostInputMessage(TPlatformState& state, TWindowHandle window, uint32_t id, int64_t wParam, int64_t lParam,
                       uint32_t extraInfo) {

@@ -130,6 +130,10 @@ enum TKeyCode : uint32_t {
   kcExtra2Button,
 };
 
+// The code key messages give a key: a modifier's plain code (kcShift) for either side, any other key as it
+// is.
+PLATFORM_API uint32_t PlainKey(uint32_t key);
+
 // The LParam of key messages.
 struct TKeyInfo {
   uint32_t RepeatCount = 1;

@@ -104,7 +104,7 @@ TEST(X11Keys, KeyMessagesNameModifiersByTheirPlainCodes) {
       {kcF1, kcF1},
       {0, 0},
   };
-  for (const auto& [key, plain] : cases) EXPECT_EQ(Platform::X11::MessageKeyCode(key), plain) << std::hex << key;
+  for (const auto& [key, plain] : cases) EXPECT_EQ(Platform::PlainKey(key), plain) << std::hex << key;
 }
 
 TEST(X11Keys, KeysymsTypeTheirCharacters) {

@@ -160,7 +160,7 @@ void TX11Backend::RouteKeyFrom(const TKeySource& source, char16_t character) {
   constexpr size_t KeptKeys = 256;
   if (FRoutedKeys.size() == KeptKeys) FRoutedKeys.pop_front();
   FRoutedKeys.push_back(source);
-  FRoutedKeys.back().Key = MessageKeyCode(source.Key);
+  FRoutedKeys.back().Key = PlainKey(source.Key);
   RouteKey(source.Key, source.Down, character);
 }
 

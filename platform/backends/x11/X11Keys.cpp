@@ -99,25 +99,6 @@ KeySym KeysymOfKeyCode(uint32_t key) {
   return NoSymbol;
 }
 
-uint32_t MessageKeyCode(uint32_t key) {
-  switch (key) {
-    case kcLeftShift:
-    case kcRightShift:
-      return kcShift;
-    case kcLeftControl:
-    case kcRightControl:
-      return kcControl;
-    case kcLeftAlt:
-    case kcRightAlt:
-      return kcAlt;
-    case kcLeftCommand:
-    case kcRightCommand:
-      return kcCommand;
-    default:
-      return key;
-  }
-}
-
 char16_t CharacterOfKeysym(KeySym keysym) {
   if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return static_cast<char16_t>(keysym);
   if (keysym >= 0x01000100 && keysym <= 0x0100FFFF) return static_cast<char16_t>(keysym - 0x01000000);

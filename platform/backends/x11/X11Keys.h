@@ -19,8 +19,6 @@ PLATFORM_API uint32_t KeyCodeOfKeysym(KeySym keysym);
 // The keysym standing for a platform code, for key events sent on to a foreign window; NoSymbol for
 // codes without one.
 PLATFORM_API KeySym KeysymOfKeyCode(uint32_t key);
-// The code the platform's key messages give a key: a modifier's plain code (kcShift) for either side.
-PLATFORM_API uint32_t MessageKeyCode(uint32_t key);
 // The character a keysym types: Latin-1, the keypad, the control keys that type one (backspace, tab,
 // enter, escape) and keysyms of Unicode characters of the basic plane; 0 for others.
 PLATFORM_API char16_t CharacterOfKeysym(KeySym keysym);
