@@ -12,6 +12,7 @@
 #include "platform/core/Input.h"
 #include "src/graphics/DecodedImage.h"
 #include "src/graphics/QuickFont.h"
+#include "tests/common/DibPicture.h"
 #include "tests/controls/VectorSliderFixture.h"
 
 namespace controlstest {
@@ -675,15 +676,7 @@ TEST_F(VectorSliderPaintTest, AContactSheetShowsEveryStyle) {
     }
     y += rowHeight;
   }
-  TDecodedImage picture;
-  picture.Width = sheet.Width();
-  picture.Height = sheet.Height();
-  picture.BitCount = 24;
-  for (int32_t row = 0; row < sheet.Height(); ++row) {
-    const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(row));
-    picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
-  }
-  EXPECT_TRUE(std::filesystem::exists(WritePicture(picture, "VectorSliderStyles.png")));
+  EXPECT_TRUE(std::filesystem::exists(WritePicture(testcommon::OpaquePictureOf(sheet), "VectorSliderStyles.png")));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "src/controls/QuickAnimation.h"
 #include "src/graphics/DecodedImage.h"
 #include "src/graphics/QuickFont.h"
+#include "tests/common/DibPicture.h"
 #include "tests/controls/VectorWheelFixture.h"
 
 namespace controlstest {
@@ -386,15 +387,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
     }
   }
   QuickAnimation::SetAnimationLevel(2);
-  TDecodedImage picture;
-  picture.Width = sheet.Width();
-  picture.Height = sheet.Height();
-  picture.BitCount = 24;
-  for (int32_t y = 0; y < sheet.Height(); ++y) {
-    const auto* pixels = reinterpret_cast<const uint32_t*>(sheet.ScanLine(y));
-    picture.Pixels.insert(picture.Pixels.end(), pixels, pixels + sheet.Width());
-  }
-  EXPECT_TRUE(std::filesystem::exists(WritePicture(picture, "VectorWheelStyles.png")));
+  EXPECT_TRUE(std::filesystem::exists(WritePicture(testcommon::OpaquePictureOf(sheet), "VectorWheelStyles.png")));
 }
 
 }  // namespace

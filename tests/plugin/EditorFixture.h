@@ -22,6 +22,7 @@
 #include "src/graphics/DecodedImage.h"
 #include "src/plugin/PlugLibrary.h"
 #include "src/plugin/TestPlug.h"
+#include "tests/common/DibPicture.h"
 #include "tests/platform/PlatformFixture.h"
 #include "tests/support/SettingsFile.h"
 
@@ -183,13 +184,7 @@ class TEditorFixture : public platformtest::TPlatformFixture {
     TWPControlForm& panel = *plug.Form()->SynthPanel;
     TDIB dib(panel.Width(), panel.Height());
     PaintControlImage(panel, dib, 0, 0);
-    TDecodedImage picture;
-    picture.Width = dib.Width();
-    picture.Height = dib.Height();
-    picture.BitCount = 24;
-    for (int32_t y = 0; y < dib.Height(); ++y)
-      for (int32_t x = 0; x < dib.Width(); ++x) picture.Pixels.push_back(dib.GetPixel(x, y) | 0xFF000000u);
-    return picture;
+    return testcommon::OpaquePictureOf(dib);
   }
 
   supporttest::TSettingsFile Settings;
