@@ -12,7 +12,7 @@ namespace {
 
 // Text laid out on the left of its box, centred on its capitals; opacity a little above full, which keeps
 // small light text on a dark panel from looking thin.
-constexpr uint32_t RowTextFlags = 0x18;
+constexpr uint32_t RowTextFlags = FontAlignVCenter;
 constexpr int32_t TextAlpha = 272;
 // The shadow: rings of this opacity, one per pixel of its reach, so that it deepens towards the panel.
 constexpr int32_t ShadowStepAlpha = 14;

@@ -672,7 +672,7 @@ TEST_F(VectorSliderPaintTest, AContactSheetShowsEveryStyle) {
       sheet.MoveOrigin(-left, -top);
       TRect label{x, top + slider->Height() + 12, x + cell, y + rowHeight};
       std::u16string text = row.Names[column];
-      sheet.TextOut(font, text, label, 0x2 | 0x18, LabelColour, 256);
+      sheet.TextOut(font, text, label, FontAlignHCenter | FontAlignVCenter, LabelColour, 256);
     }
     y += rowHeight;
   }

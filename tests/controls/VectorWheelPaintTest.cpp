@@ -383,7 +383,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
       sheet.MoveOrigin(-(x + (CellWidth - KnobSize) / 2), -(y + 6));
       TRect label{x, y + KnobSize + 10, x + CellWidth, y + CellHeight};
       std::u16string text = names[row][column];
-      sheet.TextOut(font, text, label, 0x2 | 0x18, LabelColour, 256);
+      sheet.TextOut(font, text, label, FontAlignHCenter | FontAlignVCenter, LabelColour, 256);
     }
   }
   QuickAnimation::SetAnimationLevel(2);

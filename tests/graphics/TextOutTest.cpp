@@ -90,12 +90,13 @@ TEST_P(Placement, FollowsTheLayoutFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextOut, Placement,
-                         testing::Values(TPlacementCase{"LeftTop", 0, -1, -1}, TPlacementCase{"RightTop", 1, 1, -1},
-                                         TPlacementCase{"CentreTop", 2, 0, -1},
-                                         TPlacementCase{"LeftBottom", 0x10, -1, 1},
-                                         TPlacementCase{"RightBottom", 0x11, 1, 1},
-                                         TPlacementCase{"CentreCentre", 0x1A, 0, 0},
-                                         TPlacementCase{"LeftCentre", 0x18, -1, 0}),
+                         testing::Values(TPlacementCase{"LeftTop", 0, -1, -1},
+                                         TPlacementCase{"RightTop", FontAlignRight, 1, -1},
+                                         TPlacementCase{"CentreTop", FontAlignHCenter, 0, -1},
+                                         TPlacementCase{"LeftBottom", FontAlignBottom, -1, 1},
+                                         TPlacementCase{"RightBottom", FontAlignRight | FontAlignBottom, 1, 1},
+                                         TPlacementCase{"CentreCentre", FontAlignHCenter | FontAlignVCenter, 0, 0},
+                                         TPlacementCase{"LeftCentre", FontAlignVCenter, -1, 0}),
                          [](const auto& test) { return std::string(test.param.Name); });
 
 TEST_F(TextOutTest, TheMeasuredPixelBoxBoundsWhatIsDrawn) {
@@ -186,7 +187,7 @@ TEST_F(TextOutTest, YOffsetMovesTheTextButNotItsLayoutBox) {
 
 TEST_F(TextOutTest, TextOutRoundsAMeasuredBox) {
   TRect rect{10, 10, 190, 70};
-  Dib.TextOut(Font, u"AMOUNT", rect, 0x1A | qfMeasureLayout, White, 256);
+  Dib.TextOut(Font, u"AMOUNT", rect, FontAlignHCenter | FontAlignVCenter | qfMeasureLayout, White, 256);
   TRectD exact{10, 10, 190, 70};
   Fill(Dib, Sentinel);
   Dib.TextOutF(Font, u"AMOUNT", exact, 0x1A | qfMeasureLayout, White, 256);
@@ -450,7 +451,7 @@ void DrawEditorTexts(TDIB& dib) {
   TQuickFont readOut;
   readOut.SetName(u"P_Normal");
   readOut.SetColor(0xB7B3E5);
-  const uint32_t centred = 0x2 | 0x18;
+  const uint32_t centred = FontAlignHCenter | FontAlignVCenter;
   for (auto [text, rect] : {std::pair{u"FREQ", TRect{59, 5, 165, 21}}, std::pair{u"AMOUNT", TRect{224, 5, 330, 21}}}) {
     dib.FillRoundRect(rect, 3, 0xFF444D53, 256, TCorners::All);
     dib.TextOut(caption, text, rect, centred, caption.ColorAsDIB(), 256);
