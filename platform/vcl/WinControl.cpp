@@ -401,9 +401,13 @@ void TWinControl::PaintControls(Platform::TDeviceContext& dc, TControl* first) {
 }
 
 TRect TWinControl::GetControlExtents() const {
+  return VisibleChildExtents([](const TControl&) { return true; });
+}
+
+TRect TWinControl::VisibleChildExtents(bool (*counts)(const TControl& child)) const {
   TRect extents{INT32_MAX, INT32_MAX, 0, 0};
   for (const TControl* child : FControls) {
-    if (!child->Visible()) continue;
+    if (!child->Visible() || !counts(*child)) continue;
     const bool margins = child->AlignWithMargins();
     const TRect r = child->BoundsRect();
     extents.Left = std::min(extents.Left, r.Left - (margins ? child->Margins()->Left() : 0));

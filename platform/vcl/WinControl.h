@@ -116,6 +116,8 @@ class TWinControl : public TControl {
   void PaintControls(Platform::TDeviceContext& dc, TControl* first);
   // The union of the visible children's bounds, margins included.
   virtual TRect GetControlExtents() const;
+  // The same union over the visible children that `counts` accepts.
+  TRect VisibleChildExtents(bool (*counts)(const TControl& child)) const;
 
   TRect GetClientRect() const override;
   TPoint ClientOrigin() const override;

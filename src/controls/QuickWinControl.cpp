@@ -1,7 +1,6 @@
 #include "src/controls/QuickWinControl.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 #include "platform/core/Input.h"
@@ -103,19 +102,9 @@ void TQuickWinControl::AlignControls(TControl* control, TRect& rect) {
   InvalidatePaintList(this);
 }
 
+// Children that do not scroll with the content stay out of the scroll range.
 TRect TQuickWinControl::GetControlExtents() const {
-  TRect extents{INT_MAX, INT_MAX, 0, 0};
-  for (int i = 0; i < ControlCount(); ++i) {
-    const TControl* child = Controls(i);
-    if (!child->Visible() || (GetQuickFlagsOf(child) & qfNoScroll)) continue;
-    const bool margins = child->AlignWithMargins();
-    const TRect r = child->BoundsRect();
-    extents.Left = std::min(extents.Left, r.Left - (margins ? child->Margins()->Left() : 0));
-    extents.Top = std::min(extents.Top, r.Top - (margins ? child->Margins()->Top() : 0));
-    extents.Right = std::max(extents.Right, r.Right + (margins ? child->Margins()->Right() : 0));
-    extents.Bottom = std::max(extents.Bottom, r.Bottom + (margins ? child->Margins()->Bottom() : 0));
-  }
-  return extents;
+  return VisibleChildExtents([](const TControl& child) { return (GetQuickFlagsOf(&child) & qfNoScroll) == 0; });
 }
 
 void TQuickWinControl::Invalidate() { InvalidateRect(*this, EverythingRect); }
