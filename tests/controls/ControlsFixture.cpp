@@ -29,6 +29,15 @@ bool FillControl(TControl& control, uint32_t colour, std::vector<Platform::TRect
 
 }  // namespace
 
+uint32_t Blended(uint32_t under, uint32_t colour, int32_t coverage) {
+  uint32_t result = 0xFF000000;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int32_t d = static_cast<int32_t>((under >> shift) & 0xFF), s = static_cast<int32_t>((colour >> shift) & 0xFF);
+    result |= static_cast<uint32_t>(d + (((s - d) * coverage) >> 8)) << shift;
+  }
+  return result;
+}
+
 Platform::TRect ChangedBox(const TDIB& dib, uint32_t background, const Platform::TRect& area) {
   Platform::TRect box{area.Right, area.Bottom, area.Left, area.Top};
   for (int32_t y = area.Top; y < area.Bottom; ++y) {

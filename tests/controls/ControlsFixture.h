@@ -33,6 +33,23 @@ constexpr int32_t PlatformColour(uint32_t dib) {
   return static_cast<int32_t>(((dib & 0xFF) << 16) | (dib & 0xFF00) | ((dib >> 16) & 0xFF));
 }
 
+// d + ((s - d) * coverage) >> 8 in each colour channel: a fill's or a shape's blend at that coverage.
+uint32_t Blended(uint32_t under, uint32_t colour, int32_t coverage);
+
+// Paints a vector control (a knob or a slider) into a contact sheet with its top left at (left, top), as
+// far as its outside rectangle reaches.
+template <class TVectorControl>
+void PaintOnSheet(TDIB& sheet, TVectorControl& control, int32_t left, int32_t top) {
+  sheet.MoveOrigin(left, top);
+  const Platform::TRect saved = sheet.ClipRect();
+  sheet.IntersectClipRect(control.OutsideRect());
+  control.QuickCanvas()->SetDIB(&sheet);
+  control.Paint();
+  control.QuickCanvas()->SetDIB(nullptr);
+  sheet.SetClipRect(saved);
+  sheet.MoveOrigin(-left, -top);
+}
+
 // The box of the pixels of `area` whose colour is not `background`; empty when every one is.
 Platform::TRect ChangedBox(const TDIB& dib, uint32_t background, const Platform::TRect& area);
 Platform::TRect ChangedBox(const TDIB& dib, uint32_t background);

@@ -20,16 +20,6 @@ namespace {
 
 using Platform::TRect;
 
-// d + ((s - d) * coverage) >> 8 in each colour channel: a fill's blend at that opacity.
-uint32_t Blended(uint32_t under, uint32_t colour, int32_t coverage) {
-  uint32_t result = 0xFF000000;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int32_t d = static_cast<int32_t>((under >> shift) & 0xFF), s = static_cast<int32_t>((colour >> shift) & 0xFF);
-    result |= static_cast<uint32_t>(d + (((s - d) * coverage) >> 8)) << shift;
-  }
-  return result;
-}
-
 // The rail $514E46 of the code-made sliders, lowered by its RD step, in the bitmap's order; their fill.
 constexpr uint32_t SliderRD = 0xFF2F373A;
 constexpr uint32_t SliderFill = 0xFFFFA830;
@@ -661,16 +651,8 @@ TEST_F(VectorSliderPaintTest, AContactSheetShowsEveryStyle) {
       row.Style(*slider, static_cast<int32_t>(column));
       slider->UpdateOutsideRect();
       const int32_t x = 4 + static_cast<int32_t>(column) * cell;
-      const int32_t left = x + (cell - slider->Width()) / 2, top = y + 8;
-      sheet.MoveOrigin(left, top);
-      const TRect saved = sheet.ClipRect();
-      sheet.IntersectClipRect(slider->OutsideRect());
-      slider->QuickCanvas()->SetDIB(&sheet);
-      slider->Paint();
-      slider->QuickCanvas()->SetDIB(nullptr);
-      sheet.SetClipRect(saved);
-      sheet.MoveOrigin(-left, -top);
-      TRect label{x, top + slider->Height() + 12, x + cell, y + rowHeight};
+      PaintOnSheet(sheet, *slider, x + (cell - slider->Width()) / 2, y + 8);
+      TRect label{x, y + 8 + slider->Height() + 12, x + cell, y + rowHeight};
       std::u16string text = row.Names[column];
       sheet.TextOut(font, text, label, FontAlignHCenter | FontAlignVCenter, LabelColour, 256);
     }

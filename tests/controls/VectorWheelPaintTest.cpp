@@ -52,16 +52,6 @@ class VectorWheelPaintTest : public TVectorWheelFixture {
   uint32_t Pixel(const TVectorWheel* knob, int32_t x, int32_t y) const { return PixelAt(knob, x, y) | 0xFF000000; }
 };
 
-// d + ((s - d) * coverage) >> 8 in each colour channel: a shape's blend at that coverage.
-uint32_t Blended(uint32_t under, uint32_t colour, int32_t coverage) {
-  uint32_t result = 0xFF000000;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int32_t d = static_cast<int32_t>((under >> shift) & 0xFF), s = static_cast<int32_t>((colour >> shift) & 0xFF);
-    result |= static_cast<uint32_t>(d + (((s - d) * coverage) >> 8)) << shift;
-  }
-  return result;
-}
-
 int32_t Luma(uint32_t c) { return static_cast<int32_t>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)); }
 
 // ---- the editor's geometry ----
@@ -373,14 +363,7 @@ TEST_F(VectorWheelPaintTest, AContactSheetShowsEveryStyle) {
       style(*knob, row, static_cast<int32_t>(column));
       knob->UpdateOutsideRect();
       const int32_t x = 4 + static_cast<int32_t>(column) * CellWidth, y = 4 + static_cast<int32_t>(row) * CellHeight;
-      sheet.MoveOrigin(x + (CellWidth - KnobSize) / 2, y + 6);
-      const TRect saved = sheet.ClipRect();
-      sheet.IntersectClipRect(knob->OutsideRect());
-      knob->QuickCanvas()->SetDIB(&sheet);
-      knob->Paint();
-      knob->QuickCanvas()->SetDIB(nullptr);
-      sheet.SetClipRect(saved);
-      sheet.MoveOrigin(-(x + (CellWidth - KnobSize) / 2), -(y + 6));
+      PaintOnSheet(sheet, *knob, x + (CellWidth - KnobSize) / 2, y + 6);
       TRect label{x, y + KnobSize + 10, x + CellWidth, y + CellHeight};
       std::u16string text = names[row][column];
       sheet.TextOut(font, text, label, FontAlignHCenter | FontAlignVCenter, LabelColour, 256);
